@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds every target (plug-in formats, tests, tools) in build/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build build
