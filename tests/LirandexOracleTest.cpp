@@ -135,4 +135,8 @@ INSTANTIATE_TEST_SUITE_P (Runs,
                                              OracleCase { 44100.0, 512, 2 },
                                              OracleCase { 96000.0, 64, 3 },
                                              OracleCase { 32000.0, 1024, 4 },
-                                             OracleCase { 48000.0, 33, 5 }));
+                                             OracleCase { 48000.0, 33, 5 }),
+                          [] (const auto& testInfo)
+                          {
+                              return "fs" + std::to_string ((int) testInfo.param.sampleRate) + "_block" + std::to_string (testInfo.param.maxBlock);
+                          });

@@ -109,8 +109,14 @@ private:
         for (int j = 0; j < numSamples; ++j)
             data[j] = (double) input[j];
 
-        auto block = juce::dsp::AudioBlock<double> (scratch).getSubBlock (0, (size_t) numSamples);
-        filter.process (juce::dsp::ProcessContextReplacing<double> (block));
+        // The framework's blocks refuse to be empty; an empty block only
+        // snaps the state.
+        if (numSamples > 0)
+        {
+            auto block = juce::dsp::AudioBlock<double> (scratch).getSubBlock (0, (size_t) numSamples);
+            filter.process (juce::dsp::ProcessContextReplacing<double> (block));
+        }
+
         filter.snapToZero();
     }
 
