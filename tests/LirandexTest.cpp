@@ -1,4 +1,5 @@
 #include "engine/Lirandex.h"
+#include "tests/AllocationCounter.h"
 #include "tests/LirandexTestSignals.h"
 
 #include <gtest/gtest.h>
@@ -443,5 +444,35 @@ TEST (Lirandex, BandsAtOrAboveNyquistStaySilent)
         {
             EXPECT_NEAR (band.correlation, 1.0f, 1.0e-5f) << "band " << i;
         }
+    }
+}
+
+TEST (Lirandex, SteadyProcessingAllocatesNothing)
+{
+    for (const auto resolution : { 0, 1, 2 })
+    {
+        Lirandex meter (false);
+        meter.requestResolution (resolution);
+        meter.prepare (fs, blockSize);
+
+        juce::Random random (2);
+        std::vector<juce::AudioBuffer<float>> blocks;
+
+        for (const auto length : { blockSize, 100, 0, 1, blockSize })
+            blocks.push_back (noiseBlock (random, length, Relation::independent));
+
+        const ScopedAllocationCounter counter;
+
+        for (int i = 0; i < 50; ++i)
+        {
+            if (i % 10 == 0)
+                meter.pendingWindowSamples.exchange (1000 + i);
+
+            meter.process (blocks[(size_t) i % blocks.size()]);
+            meter.decayBands (0.9f);
+            meter.latestSnapshot();
+        }
+
+        EXPECT_EQ (counter.getCount(), 0) << "resolution " << resolution;
     }
 }
