@@ -1,0 +1,122 @@
+#pragma once
+
+#include "editor/AspectRatioConstrainer.h"
+#include "editor/BacklitButton.h"
+#include "editor/EditableSlider.h"
+#include "editor/RoundedPowerButton.h"
+#include "editor/TandroLookAndFeel.h"
+#include "editor/TandroMenuLookAndFeel.h"
+#include "engine/PluginProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+/** The plug-in window.
+
+    Lays its controls out from the 620 x 720 design scaled by the window width,
+    keeps the window at a fixed aspect ratio (720/620, or 317/620 with the
+    correlation display folded away) between 500 and 1200 pixels wide, paints
+    the background picture with its footer strip pinned to the bottom edge and,
+    every 33 ms, mirrors the processor's cached states into its buttons and
+    dims the controls that do nothing while the fix is bypassed.
+
+    Lives on the message thread, between the host's opening and closing of the
+    window; the processor outlives it. */
+class Tandro_Beta3AudioProcessorEditor : public juce::AudioProcessorEditor,
+                                         public juce::Timer
+{
+public:
+    explicit Tandro_Beta3AudioProcessorEditor (Tandro_Beta3AudioProcessor&);
+    ~Tandro_Beta3AudioProcessorEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    /** The index of the parameter the component controls (its component ID
+        read as a canonical decimal), or -1. */
+    int getControlParameterIndex (juce::Component&) override;
+    void timerCallback() override;
+
+    /** Mirrors the processor's cached bypass, channel, mode and band states
+        into the buttons and enables or dims the controls. */
+    void updateLabels();
+
+    /** The index a component ID stands for: the integer whose canonical
+        decimal text is exactly the ID, else -1. */
+    static int parameterIndexForComponentId (const juce::String& componentId);
+
+    /** Look of the two A/B slot buttons: the active slot is the filled one. */
+    class ABButtonLnF : public juce::LookAndFeel_V4
+    {
+    public:
+        ~ABButtonLnF() override;
+        void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool, bool) override;
+        void drawButtonText (juce::Graphics&, juce::TextButton&, bool, bool) override;
+    };
+
+    /** Look of the undo and redo buttons. */
+    class UndoRedoLnF : public juce::LookAndFeel_V4
+    {
+    public:
+        ~UndoRedoLnF() override;
+        void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool, bool) override;
+        void drawButtonText (juce::Graphics&, juce::TextButton&, bool, bool) override;
+    };
+
+    /** Look of the fold button's arrow: always in its off text colour. */
+    class ChevronLnF : public juce::LookAndFeel_V4
+    {
+    public:
+        ~ChevronLnF() override;
+        void drawButtonText (juce::Graphics&, juce::TextButton&, bool, bool) override;
+    };
+
+private:
+    void setUpLabel (juce::Label&, const juce::String& text, const juce::Font&, juce::Justification);
+    void setUpKnob (EditableSlider&, int textBoxWidth, int textBoxHeight, int decimals, const juce::String& suffix, std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>&, const juce::String& parameterId, const juce::String& componentId);
+    void setUpBacklitButton (BacklitButton&, const juce::String& onText, const juce::String& offText, juce::Colour onColour, juce::Colour offColour, const juce::String& parameterId, const juce::String& componentId);
+
+    void togglePower();
+    void toggleParameter (const juce::String& parameterId);
+    void toggleFold();
+
+    juce::Image backgroundImage;
+    Tandro_Beta3AudioProcessor& audioProcessor;
+    bool controlsEnabled = true;
+    // The main and preset menus' open flags and the update checker go here.
+
+    AspectRatioConstrainer aspectConstrainer;
+    std::unique_ptr<juce::ResizableCornerComponent> resizeCorner;
+
+    TandroMenuLookAndFeel menuLookAndFeel;
+    TandroLookAndFeel mainLookAndFeel;
+
+    EditableSlider frequencyKnob;
+    EditableSlider thresholdKnob;
+    EditableSlider widthKnob;
+
+    BacklitButton channelButton;
+    BacklitButton modeButton;
+    BacklitButton bandButton;
+
+    bool expanded = true;
+    juce::TextButton chevronButton;
+    RoundedPowerButton powerButton;
+
+    juce::Label tooltipsLabel;
+    juce::Label menuLabel;
+    juce::Label presetLabel;
+    // The preset name, the tooltip state, the secondary windows, the tooltip
+    // box with its texts and the correlation display go here.
+
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> frequencyAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> thresholdAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> widthAttachment;
+    // The A/B slot buttons and slots, the undo and redo buttons and their two
+    // looks go here, before chevronLookAndFeel: a look is destroyed before the
+    // buttons it serves, so the destructor detaches it first.
+
+    ChevronLnF chevronLookAndFeel;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tandro_Beta3AudioProcessorEditor)
+};
