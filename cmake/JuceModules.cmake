@@ -39,7 +39,10 @@ target_include_directories(juce_plugin_modules
 
 find_package(PkgConfig REQUIRED)
 # FFTW's single-precision FFT backs the crossover's convolutions when chosen;
-# JUCE's own FFT is the fallback.
+# JUCE's own FFT is the fallback. FFTW is the default because the crossover's
+# split runs 2.7 to 5 times faster with it (CrossoverBenchmark). Only the
+# linked variant is used: JUCE's shared variant dlopens an unversioned library
+# name and silently falls back to its own FFT when that is missing.
 option(TANDRO_USE_FFTW "Use FFTW for juce::dsp::FFT" ON)
 if(TANDRO_USE_FFTW)
     pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET fftw3f)
