@@ -11,7 +11,7 @@ packages=(
     libpng-dev libjpeg-dev libfftw3-dev fonts-dejavu-core
     libgtest-dev libbenchmark-dev
     xvfb xauth x11-utils matchbox-window-manager
-    jalv jackd2
+    jalv jackd2 libjack-jackd2-dev
 )
 
 missing=()

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "tools/host/HostedPlugin.h"
+
+/** Runs a hosted plug-in over whole buffers, block by block, as a host's
+    offline render would.
+
+    Message thread only. The plug-in sees stereo blocks of the hosted plug-in's
+    block size (the last one shorter) and no MIDI.
+*/
+class OfflineRenderer
+{
+public:
+    explicit OfflineRenderer (HostedPlugin& plugin);
+    ~OfflineRenderer();
+
+    /** Prepares the plug-in at its settings and plays it a short stretch of
+        silence at real-time pace, about a quarter of a second.
+
+        Plug-ins may finish preparing on threads of their own (convolutions
+        load their impulse responses in the background) and take the result
+        over while processing; an offline render runs far faster than real
+        time and would otherwise hear that hand-over in its first blocks. The
+        silence also carries parameter changes made before into the plug-in,
+        and hosts learn the latency from the first processed blocks. */
+    void prepare();
+
+    /** Processes the input's first two channels (a mono input feeds both)
+        and then latency samples of silence, so that the output, whose first
+        latency samples are the plug-in's delay, holds the whole response:
+        input length + latency samples, two channels. Prepares first if needed. */
+    juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& input);
+
+    /** Processes one block in place (two channels, at most the block size). */
+    void processBlock (juce::AudioBuffer<float>& block);
+
+private:
+    HostedPlugin& plugin;
+    juce::MidiBuffer midi;
+    bool prepared = false;
+
+    JUCE_DECLARE_NON_COPYABLE (OfflineRenderer)
+};

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Runs the built LV2 bundle in jalv, a host outside JUCE, on a private dummy
+# JACK server that this script starts and stops, plays a test signal through
+# it with TandroJackProbe and checks what comes back.
+#
+# Usage: jalv-through-jack.sh BUNDLE.lv2 PLUGIN_URI PROBE [EXPECTED_LATENCY]
+set -euo pipefail
+
+bundle=$1
+uri=$2
+probe=$3
+expected_latency=${4:-}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tandro-jalv.XXXXXX")
+server="tandro-test-$$-$RANDOM"
+client=tandro_jalv
+jackd_pid=
+jalv_pid=
+
+# Every process started here runs under `timeout`, so none outlives a killed
+# test by more than a minute; normally they are stopped below.
+stop() {
+    local pid=$1
+    [ -n "$pid" ] || return 0
+    kill -TERM "$pid" 2> /dev/null || return 0
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2> /dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2> /dev/null || true
+    wait "$pid" 2> /dev/null || true
+}
+
+cleanup() {
+    local status=$?
+    trap - EXIT INT TERM
+    exec 3>&- 2> /dev/null || true
+    stop "$jalv_pid"
+    stop "$jackd_pid"
+    if [ "$status" -ne 0 ]; then
+        echo "--- jackd log"; cat "$work/jackd.log" 2> /dev/null || true
+        echo "--- jalv log"; cat "$work/jalv.log" 2> /dev/null || true
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+export JACK_DEFAULT_SERVER=$server
+export JACK_NO_START_SERVER=1
+export JACK_NO_AUDIO_RESERVATION=1
+
+timeout 60 jackd --no-realtime -n "$server" -d dummy -r 48000 -p 256 > "$work/jackd.log" 2>&1 &
+jackd_pid=$!
+if ! timeout 15 jack_wait -s "$server" -w -t 10 > /dev/null; then
+    echo "FAIL: the JACK server did not come up"
+    exit 1
+fi
+
+# jalv finds the bundle through LV2_PATH alone, so no installed copy can stand in for it.
+mkdir "$work/lv2"
+ln -s "$(realpath "$bundle")" "$work/lv2/$(basename "$bundle")"
+
+# jalv's console reads commands from standard input and quits at its end: give
+# it a pipe that stays open and silent.
+mkfifo "$work/stdin"
+exec 3<> "$work/stdin"
+LV2_PATH="$work/lv2" timeout 60 jalv -x -n "$client" "$uri" <&3 > "$work/jalv.log" 2>&1 &
+jalv_pid=$!
+
+probe_args=(--client "$client" --out "$work/recording.wav")
+[ -n "$expected_latency" ] && probe_args+=(--expect-latency "$expected_latency")
+timeout 30 "$probe" "${probe_args[@]}"
