@@ -6,9 +6,9 @@
 
 namespace
 {
-constexpr float octaveCentres[] = { 31.5f, 63.0f, 125.0f, 250.0f, 500.0f, 1000.0f, 2000.0f, 4000.0f, 8000.0f, 16000.0f };
+constexpr float octaveCentres[] = {31.5f, 63.0f, 125.0f, 250.0f, 500.0f, 1000.0f, 2000.0f, 4000.0f, 8000.0f, 16000.0f};
 
-constexpr float thirdOctaveCentres[] = { 20.0f, 25.0f, 31.5f, 40.0f, 50.0f, 63.0f, 80.0f, 100.0f, 125.0f, 160.0f, 200.0f, 250.0f, 315.0f, 400.0f, 500.0f, 630.0f, 800.0f, 1000.0f, 1250.0f, 1600.0f, 2000.0f, 2500.0f, 3150.0f, 4000.0f, 5000.0f, 6300.0f, 8000.0f, 10000.0f, 12500.0f, 16000.0f, 20000.0f };
+constexpr float thirdOctaveCentres[] = {20.0f, 25.0f, 31.5f, 40.0f, 50.0f, 63.0f, 80.0f, 100.0f, 125.0f, 160.0f, 200.0f, 250.0f, 315.0f, 400.0f, 500.0f, 630.0f, 800.0f, 1000.0f, 1250.0f, 1600.0f, 2000.0f, 2500.0f, 3150.0f, 4000.0f, 5000.0f, 6300.0f, 8000.0f, 10000.0f, 12500.0f, 16000.0f, 20000.0f};
 
 // Half a sixth-octave step: how far the outer edges lie beyond the end centres.
 constexpr float edgeFactor = 1.0594631f;
@@ -156,12 +156,12 @@ Lirandex::Layout Lirandex::layout (int index) noexcept
     switch (index)
     {
         case 0:
-            return { (int) std::size (octaveCentres), octaveCentres };
+            return {(int) std::size (octaveCentres), octaveCentres};
         case 2:
-            return { maxBands, iso61.data() };
+            return {maxBands, iso61.data()};
         default:
             jassert (index == 1);
-            return { (int) std::size (thirdOctaveCentres), thirdOctaveCentres };
+            return {(int) std::size (thirdOctaveCentres), thirdOctaveCentres};
     }
 }
 
@@ -213,7 +213,7 @@ Lirandex::BandEdges Lirandex::bandEdges (int band) const noexcept
     if (upper <= lower)
         lower = upper * 0.5f;
 
-    return { lower, upper, juce::jlimit (minQ, maxQ, fc / (upper - lower)) };
+    return {lower, upper, juce::jlimit (minQ, maxQ, fc / (upper - lower))};
 }
 
 void Lirandex::updateFilters()
@@ -247,7 +247,7 @@ void Lirandex::prepare (double newSampleRate, int maximumBlockSize)
 
     const auto size = juce::jmax (0, maximumBlockSize);
 
-    for (auto* scratch : { &scratchLeft, &scratchRight })
+    for (auto* scratch : {&scratchLeft, &scratchRight})
     {
         if (scratch->getNumChannels() != 1 || scratch->getNumSamples() != size)
         {

@@ -27,6 +27,7 @@ public:
     static constexpr int maxBands = 61;
 
     /** Sixth-octave centre frequencies in Hz, lowest first. */
+    // clang-format off
     static constexpr std::array<float, maxBands> iso61 {
         20.0f, 22.4f, 25.0f, 28.0f, 31.5f, 35.5f, 40.0f, 44.7f, 50.0f, 56.2f,
         63.0f, 70.8f, 80.0f, 89.1f, 100.0f, 112.0f, 125.0f, 141.0f, 160.0f, 178.0f,
@@ -36,6 +37,7 @@ public:
         6300.0f, 7080.0f, 8000.0f, 8910.0f, 10000.0f, 11200.0f, 12500.0f, 14100.0f, 16000.0f, 17800.0f,
         20000.0f
     };
+    // clang-format on
 
     /** One band slot. `filterRight` always holds the same coefficients as
         `filterLeft`; every slot holds the same `windowSamples`. */
@@ -153,14 +155,14 @@ public:
     int numBands = 31;
     int resolution = 1;
     std::array<BandProcessor, maxBands> bands;
-    juce::AudioBuffer<double> scratchLeft { 1, 0 };
-    juce::AudioBuffer<double> scratchRight { 1, 0 };
+    juce::AudioBuffer<double> scratchLeft {1, 0};
+    juce::AudioBuffer<double> scratchRight {1, 0};
     double sampleRate = 44100.0;
     int maxBlockSize = 512;
-    std::atomic<int> pendingResolution { -1 };
-    std::atomic<int> pendingWindowSamples { -1 };
+    std::atomic<int> pendingResolution {-1};
+    std::atomic<int> pendingWindowSamples {-1};
     std::array<Snapshot, 3> snapshotSlots;
-    std::atomic<int> publishedIndex { 1 };
+    std::atomic<int> publishedIndex {1};
     int writeSlot = 0;
     int readSlot = 2;
     int appliedRequest = 0;

@@ -78,7 +78,7 @@ TEST_P (LirandexBiquadMatchesFramework, BitForBitWithSnapToZero)
     const auto c = GetParam();
     const auto design = juce::dsp::IIR::Coefficients<double>::makeBandPass (c.sampleRate, c.frequency, c.q);
 
-    for (const auto blockLength : { 1, 61, 512, 4096 })
+    for (const auto blockLength : {1, 61, 512, 4096})
     {
         SCOPED_TRACE (blockLength);
         juce::dsp::IIR::Filter<double> framework;
@@ -93,11 +93,11 @@ TEST_P (LirandexBiquadMatchesFramework, BitForBitWithSnapToZero)
 
 INSTANTIATE_TEST_SUITE_P (Designs,
                           LirandexBiquadMatchesFramework,
-                          ::testing::Values (DesignCase { 48000.0, 20.0, 8.6 },
-                                             DesignCase { 48000.0, 1000.0, 4.3 },
-                                             DesignCase { 44100.0, 20000.0, 6.5 },
-                                             DesignCase { 96000.0, 63.0, 1.4 },
-                                             DesignCase { 40001.0, 20000.0, 100.0 }));
+                          ::testing::Values (DesignCase {48000.0, 20.0, 8.6},
+                                             DesignCase {48000.0, 1000.0, 4.3},
+                                             DesignCase {44100.0, 20000.0, 6.5},
+                                             DesignCase {96000.0, 63.0, 1.4},
+                                             DesignCase {40001.0, 20000.0, 100.0}));
 
 TEST (LirandexBiquad, DefaultPassesTheSignalLikeTheFrameworkDefault)
 {
@@ -118,13 +118,13 @@ TEST (LirandexBiquad, SnapClearsOnlyTinyValues)
     // 1e-8, exactly as the framework compares.
     const auto limit = (double) 1.0e-8f;
 
-    for (const auto& [value, expected] : { std::pair { limit, 0.0 },
-                                          std::pair { -limit, 0.0 },
-                                          std::pair { 1.0e-8, 1.0e-8 },
-                                          std::pair { 1.0e-300, 0.0 },
-                                          std::pair { 1.1e-8, 1.1e-8 },
-                                          std::pair { -2.0e-8, -2.0e-8 },
-                                          std::pair { std::numeric_limits<double>::quiet_NaN(), 0.0 } })
+    for (const auto& [value, expected] : {std::pair {limit, 0.0},
+                                          std::pair {-limit, 0.0},
+                                          std::pair {1.0e-8, 1.0e-8},
+                                          std::pair {1.0e-300, 0.0},
+                                          std::pair {1.1e-8, 1.1e-8},
+                                          std::pair {-2.0e-8, -2.0e-8},
+                                          std::pair {std::numeric_limits<double>::quiet_NaN(), 0.0}})
     {
         LirandexBiquad biquad;
         biquad.s1 = value;

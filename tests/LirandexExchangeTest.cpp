@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace
@@ -27,6 +28,12 @@ void writeSnapshot (Lirandex& meter, int k)
 
     meter.appliedRequest = k;
     meter.publishSnapshot();
+}
+
+void publishUpTo (Lirandex& meter, int last)
+{
+    for (int k = 1; k <= last; ++k)
+        writeSnapshot (meter, k);
 }
 
 /** Returns an empty string when the snapshot is whole and consistent. */
@@ -58,11 +65,7 @@ TEST (LirandexExchange, ReaderAlwaysHoldsAWholeSnapshotWhileTheWriterPublishes)
     constexpr int lastSnapshot = 200000;
     Lirandex meter (false);
 
-    std::thread writer ([&meter]
-                        {
-                            for (int k = 1; k <= lastSnapshot; ++k)
-                                writeSnapshot (meter, k);
-                        });
+    std::thread writer (publishUpTo, std::ref (meter), lastSnapshot);
 
     std::string failure;
     int previous = 0;

@@ -18,7 +18,7 @@ struct OracleCase
     level: loud, quiet, tiny (so filter states pass the snap limit) or silent. */
 juce::AudioBuffer<float> mixedBlock (juce::Random& random, int numChannels, int numSamples)
 {
-    static constexpr float levels[] = { 0.7f, 0.05f, 1.0e-6f, 0.0f };
+    static constexpr float levels[] = {0.7f, 0.05f, 1.0e-6f, 0.0f};
     const auto level = levels[random.nextInt (4)];
     const auto shared = random.nextFloat() * 2.0f - 1.0f;
     const auto own = 1.0f - std::abs (shared);
@@ -90,8 +90,8 @@ TEST_P (LirandexMatchesOracle, BitForBitOverLongRandomRuns)
     fast.prepare (c.sampleRate, c.maxBlock);
     oracle.prepare (c.sampleRate, c.maxBlock);
 
-    static constexpr int windows[] = { 1, 37, 512, 1000, 4096, 11466, 0, -3 };
-    const int lengths[] = { 0, 1, 7, c.maxBlock - 1, c.maxBlock, c.maxBlock, c.maxBlock, 2 * c.maxBlock + 3 };
+    static constexpr int windows[] = {1, 37, 512, 1000, 4096, 11466, 0, -3};
+    const int lengths[] = {0, 1, 7, c.maxBlock - 1, c.maxBlock, c.maxBlock, c.maxBlock, 2 * c.maxBlock + 3};
 
     for (int step = 0; step < 2500; ++step)
     {
@@ -131,11 +131,11 @@ TEST_P (LirandexMatchesOracle, BitForBitOverLongRandomRuns)
 
 INSTANTIATE_TEST_SUITE_P (Runs,
                           LirandexMatchesOracle,
-                          ::testing::Values (OracleCase { 48000.0, 512, 1 },
-                                             OracleCase { 44100.0, 512, 2 },
-                                             OracleCase { 96000.0, 64, 3 },
-                                             OracleCase { 32000.0, 1024, 4 },
-                                             OracleCase { 48000.0, 33, 5 }),
+                          ::testing::Values (OracleCase {48000.0, 512, 1},
+                                             OracleCase {44100.0, 512, 2},
+                                             OracleCase {96000.0, 64, 3},
+                                             OracleCase {32000.0, 1024, 4},
+                                             OracleCase {48000.0, 33, 5}),
                           [] (const auto& testInfo)
                           {
                               return "fs" + std::to_string ((int) testInfo.param.sampleRate) + "_block" + std::to_string (testInfo.param.maxBlock);

@@ -129,7 +129,7 @@ private:
                               ? juce::dsp::IIR::Coefficients<double> (0.0, 0.0, 0.0, 1.0, 0.0, 0.0)
                               : *juce::dsp::IIR::Coefficients<double>::makeBandPass (meter.sampleRate, fc, (double) meter.bandEdges (b).q);
 
-            for (auto* filter : { &filters[(size_t) b].left, &filters[(size_t) b].right })
+            for (auto* filter : {&filters[(size_t) b].left, &filters[(size_t) b].right})
             {
                 *filter->coefficients = design;
                 filter->reset();
@@ -138,6 +138,6 @@ private:
     }
 
     std::array<FilterPair, Lirandex::maxBands> filters;
-    juce::AudioBuffer<double> scratchLeft { 1, 0 };
-    juce::AudioBuffer<double> scratchRight { 1, 0 };
+    juce::AudioBuffer<double> scratchLeft {1, 0};
+    juce::AudioBuffer<double> scratchRight {1, 0};
 };

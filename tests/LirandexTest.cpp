@@ -30,14 +30,14 @@ struct LirandexPrepared : public ::testing::Test
             meter.process (noiseBlock (random, numSamples, relation));
     }
 
-    Lirandex meter { false };
-    juce::Random random { 7 };
+    Lirandex meter {false};
+    juce::Random random {7};
 };
 } // namespace
 
 TEST (Lirandex, FreshMeterPublishesThirdOctavesAtZero)
 {
-    for (const auto flag : { false, true })
+    for (const auto flag : {false, true})
     {
         Lirandex meter (flag);
         EXPECT_EQ (meter.treatUnfilledAsCorrelated, flag);
@@ -113,9 +113,9 @@ TEST_P (LirandexRelation, CorrelationFollowsTheChannels)
 
 INSTANTIATE_TEST_SUITE_P (Relations,
                           LirandexRelation,
-                          ::testing::Combine (::testing::Values (RelationCase { Relation::identical, 1.0f, 1.0e-5f },
-                                                                 RelationCase { Relation::inverted, -1.0f, 1.0e-5f },
-                                                                 RelationCase { Relation::rightSilent, 0.0f, 0.0f }),
+                          ::testing::Combine (::testing::Values (RelationCase {Relation::identical, 1.0f, 1.0e-5f},
+                                                                 RelationCase {Relation::inverted, -1.0f, 1.0e-5f},
+                                                                 RelationCase {Relation::rightSilent, 0.0f, 0.0f}),
                                               ::testing::Values (0, 1, 2)));
 
 TEST (Lirandex, EnergyProductAtTheFloorReadsZero)
@@ -167,14 +167,14 @@ TEST_F (LirandexPrepared, CompletionHalvesTheSums)
 TEST (Lirandex, ResetKeepsTheSampleCount)
 {
     // 4000 of 4096 samples, then a reset by each of the two ways.
-    for (const auto viaPrepare : { true, false })
+    for (const auto viaPrepare : {true, false})
     {
         SCOPED_TRACE (viaPrepare ? "prepare" : "resolution change");
         Lirandex meter (false);
         meter.prepare (fs, blockSize);
         juce::Random random (5);
 
-        for (const auto length : { 512, 512, 512, 512, 512, 512, 512, 416 })
+        for (const auto length : {512, 512, 512, 512, 512, 512, 512, 416})
             meter.process (noiseBlock (random, length, Relation::independent));
 
         ASSERT_FALSE (meter.bands[0].filled);
@@ -316,7 +316,7 @@ TEST_F (LirandexPrepared, EmptyBlockTakesRequestsAndPublishes)
 
 TEST_F (LirandexPrepared, WindowRequestChangesTheWindowWithoutReset)
 {
-    for (const auto request : { 0, -5, 3000 })
+    for (const auto request : {0, -5, 3000})
     {
         feed (2);
         const auto before = meter.bands[7];
@@ -359,7 +359,7 @@ TEST (Lirandex, RequestWordsCarrySerialsThatWrap)
 {
     Lirandex meter (false);
 
-    for (const auto invalid : { -1, 3, 17 })
+    for (const auto invalid : {-1, 3, 17})
         meter.requestResolution (invalid);
 
     EXPECT_EQ (meter.postedRequest, 0);
@@ -449,7 +449,7 @@ TEST (Lirandex, BandsAtOrAboveNyquistStaySilent)
 
 TEST (Lirandex, SteadyProcessingAllocatesNothing)
 {
-    for (const auto resolution : { 0, 1, 2 })
+    for (const auto resolution : {0, 1, 2})
     {
         Lirandex meter (false);
         meter.requestResolution (resolution);
@@ -458,7 +458,7 @@ TEST (Lirandex, SteadyProcessingAllocatesNothing)
         juce::Random random (2);
         std::vector<juce::AudioBuffer<float>> blocks;
 
-        for (const auto length : { blockSize, 100, 0, 1, blockSize })
+        for (const auto length : {blockSize, 100, 0, 1, blockSize})
             blocks.push_back (noiseBlock (random, length, Relation::independent));
 
         const ScopedAllocationCounter counter;

@@ -55,7 +55,7 @@ static void BM_LirandexProcess (benchmark::State& state)
     Lirandex meter (false);
     runMeter (state, meter, meter);
 }
-BENCHMARK (BM_LirandexProcess)->ArgsProduct ({ { 10, 31, 61 }, { 64, 512 } });
+BENCHMARK (BM_LirandexProcess)->ArgsProduct ({{10, 31, 61}, {64, 512}});
 
 // The same analysis one band at a time over the framework's filters: the
 // yardstick for the speed-up of BM_LirandexProcess.
@@ -64,4 +64,4 @@ static void BM_LirandexPlainReference (benchmark::State& state)
     LirandexReference reference;
     runMeter (state, reference, reference.meter);
 }
-BENCHMARK (BM_LirandexPlainReference)->Args ({ 31, 512 });
+BENCHMARK (BM_LirandexPlainReference)->Args ({31, 512});
