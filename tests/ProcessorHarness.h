@@ -1,0 +1,75 @@
+#pragma once
+
+#include "tests/ProcessorTestAccess.h"
+
+#include <vector>
+
+/** Drives one processor block by block without a host, and builds the test
+    signals: a continuous stereo source whose low band can be made
+    anti-phase, so that the input meter sees a decorrelated low end. */
+class ProcessorHarness
+{
+public:
+    ProcessorHarness();
+
+    void prepare (double sampleRate, int maximumBlockSize);
+
+    /** Sets a parameter from its plain value, as a host would. */
+    void setParameter (const char* id, float plainValue);
+
+    /** Writes a plain value straight into the raw value the engine reads,
+        bypassing the parameter's step grid. */
+    void setRawParameter (const char* id, float plainValue);
+
+    void process (juce::AudioBuffer<float>& buffer);
+    void processBypassed (juce::AudioBuffer<float>& buffer);
+
+    /** Processes silent blocks until the crossover's convolutions run their
+        loaded responses and their switch-over fade has passed, so that two
+        processors prepared alike produce identical output from then on. */
+    void settle (int blockSize);
+
+    /** Publishes an input-meter snapshot in which every band from 20 to
+        500 Hz is filled and reads the given correlation. */
+    void publishInputCorrelation (float correlation);
+
+    Tandro_Beta3AudioProcessor processor;
+    ProcessorTestAccess access { processor };
+    juce::MidiBuffer midi;
+    double sampleRate = 48000.0;
+};
+
+/** A continuous stereo test signal: 100 Hz plus 3 kHz on both channels, the
+    100 Hz part of the right channel inverted when antiPhaseLow is set. */
+class StereoSource
+{
+public:
+    StereoSource (double sampleRate, float amplitude, bool antiPhaseLow);
+
+    /** The next numSamples samples of the signal in a new two-channel buffer. */
+    juce::AudioBuffer<float> next (int numSamples);
+
+    /** Fills an existing buffer with its next samples. */
+    void fill (juce::AudioBuffer<float>& buffer);
+
+private:
+    double rate;
+    float amplitude;
+    bool antiPhase;
+    std::int64_t position = 0;
+};
+
+/** Reference of the dry path: the input delayed by 256 samples, silence
+    before the first input sample. */
+class DelayedReference
+{
+public:
+    /** Appends a block of input and returns it delayed by 256 samples. */
+    juce::AudioBuffer<float> push (const juce::AudioBuffer<float>& input);
+
+private:
+    std::vector<float> history[2];
+};
+
+/** Largest absolute difference between channels 0 and 1 of two buffers. */
+float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
