@@ -48,10 +48,13 @@ namespace
 
         void SetUp() override
         {
-            subject.prepare (48000.0, blockSize);
-            reference.prepare (48000.0, blockSize);
-            subject.settle (blockSize);
-            reference.settle (blockSize);
+            // A threshold of 0 keeps the fix off whatever the meters have
+            // seen, so both processors treat the low band alike.
+            for (auto* h : { &subject, &reference })
+            {
+                h->setParameter (ParameterIds::corrThreshold, 0.0f);
+                h->prepareSettled (48000.0, blockSize);
+            }
         }
 
         // Runs one block through both; the reference only when asked to, so
@@ -68,7 +71,7 @@ namespace
         }
 
         ProcessorHarness subject, reference;
-        StereoSource source { 48000.0, 0.25f, false };
+        StereoSource source { 48000.0, 0.25f };
         DelayedReference dry;
         juce::AudioBuffer<float> input, delayed, out, processed;
     };
@@ -101,7 +104,7 @@ TEST (BlockProcessing, MeteringCadenceCountsBlocks)
         const auto window = static_cast<int> (650.0 * c.rate / 2500.0);
         EXPECT_EQ (h.processor.inputMeter.pendingWindowSamples.load(), window);
 
-        StereoSource source (c.rate, 0.25f, false);
+        StereoSource source (c.rate, 0.25f);
         for (int block = 1; block <= 2 * c.expectedTick; ++block)
         {
             auto buffer = source.next (c.sent);
@@ -195,6 +198,7 @@ TEST_F (TwinProcessors, MonoListeningPassesTwiceWithSquaredWeights)
     // The processed path applies the step once and block processing again:
     // the stereo part keeps (1 - w)^2.
     EXPECT_LT (maxDifference (out, monoStep (monoStep (processed, false, true), false, true)), tolerance) << "on";
+    EXPECT_GT (maxDifference (out, monoStep (processed, false, true)), 1.0e-3f) << "a single pass would differ";
 
     step();
     EXPECT_LT (maxDifference (out, monoStep (processed, true, true)), tolerance) << "steady";
@@ -255,7 +259,7 @@ TEST (BlockProcessing, RingGuardKeepsHistoryUpToOneSampleOver)
         ProcessorHarness h;
         h.prepare (48000.0, 512);
         h.setParameter (ParameterIds::bpassdelay, 1.0f);
-        StereoSource source (48000.0, 0.25f, false);
+        StereoSource source (48000.0, 0.25f);
         DelayedReference dry;
 
         for (int block = 0; block < 2; ++block)
@@ -330,7 +334,7 @@ TEST (BlockProcessing, SilenceDecaysTheOutputMeterUntilTheFirstLoudBlock)
 
     // A loud block ends the silence; the meter analyses it, and the quiet
     // blocks that follow neither analyse nor decay.
-    StereoSource source (rate, 0.25f, false);
+    StereoSource source (rate, 0.25f);
     auto loud = source.next (n);
     h.process (loud);
     EXPECT_TRUE (h.access.signalPresent());

@@ -27,8 +27,12 @@ void ProcessorHarness::process (juce::AudioBuffer<float>& buffer) { processor.pr
 
 void ProcessorHarness::processBypassed (juce::AudioBuffer<float>& buffer) { processor.processBlockBypassed (buffer, midi); }
 
-void ProcessorHarness::settle (int blockSize)
+void ProcessorHarness::prepareSettled (double newSampleRate, int blockSize)
 {
+    juce::AudioBuffer<float> empty (2, 0);
+    process (empty);
+    prepare (newSampleRate, blockSize);
+
     auto& crossover = access.crossover();
     auto loaded = [&crossover]
     {
@@ -74,8 +78,8 @@ void ProcessorHarness::publishInputCorrelation (float correlation)
     meter.publishSnapshot();
 }
 
-StereoSource::StereoSource (double sampleRate, float level, bool antiPhaseLow)
-    : rate (sampleRate), amplitude (level), antiPhase (antiPhaseLow)
+StereoSource::StereoSource (double sampleRate, float level, Image stereoImage)
+    : rate (sampleRate), amplitude (level), image (stereoImage)
 {
 }
 
@@ -86,8 +90,9 @@ void StereoSource::fill (juce::AudioBuffer<float>& buffer)
         const auto t = static_cast<double> (position) / rate;
         const auto low = static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * 100.0 * t));
         const auto high = static_cast<float> (0.5 * std::sin (juce::MathConstants<double>::twoPi * 3000.0 * t));
+        const auto lateHigh = static_cast<float> (0.5 * std::cos (juce::MathConstants<double>::twoPi * 3000.0 * t));
         buffer.setSample (0, i, amplitude * (low + high));
-        buffer.setSample (1, i, amplitude * ((antiPhase ? -low : low) + high));
+        buffer.setSample (1, i, amplitude * ((image == Image::antiPhaseLow ? -low : low) + (image == Image::wideHigh ? lateHigh : high)));
     }
 }
 

@@ -24,10 +24,13 @@ public:
     void process (juce::AudioBuffer<float>& buffer);
     void processBypassed (juce::AudioBuffer<float>& buffer);
 
-    /** Processes silent blocks until the crossover's convolutions run their
-        loaded responses and their switch-over fade has passed, so that two
-        processors prepared alike produce identical output from then on. */
-    void settle (int blockSize);
+    /** Prepares so that two processors prepared alike produce identical
+        output from the first block on: an empty block before the preparation
+        moves the crossover to the frequency parameter, so the preparation
+        loads that pair at once and no retune is left to land later on the
+        convolutions' loader threads; then silent blocks are processed until
+        the convolutions run the pair and any switch-over fade has passed. */
+    void prepareSettled (double sampleRate, int maximumBlockSize);
 
     /** Publishes an input-meter snapshot in which every band from 20 to
         500 Hz is filled and reads the given correlation. */
@@ -39,12 +42,18 @@ public:
     double sampleRate = 48000.0;
 };
 
-/** A continuous stereo test signal: 100 Hz plus 3 kHz on both channels, the
-    100 Hz part of the right channel inverted when antiPhaseLow is set. */
+/** A continuous stereo test signal: 100 Hz plus 3 kHz on both channels. */
 class StereoSource
 {
 public:
-    StereoSource (double sampleRate, float amplitude, bool antiPhaseLow);
+    enum class Image
+    {
+        identical, // left equals right
+        antiPhaseLow, // the right channel's 100 Hz inverted: a decorrelated low end
+        wideHigh // the right channel's 3 kHz a quarter period late: stereo, low end in phase
+    };
+
+    StereoSource (double sampleRate, float amplitude, Image image = Image::wideHigh);
 
     /** The next numSamples samples of the signal in a new two-channel buffer. */
     juce::AudioBuffer<float> next (int numSamples);
@@ -55,7 +64,7 @@ public:
 private:
     double rate;
     float amplitude;
-    bool antiPhase;
+    Image image;
     std::int64_t position = 0;
 };
 
