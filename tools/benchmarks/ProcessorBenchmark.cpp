@@ -1,30 +1,99 @@
+#include "engine/ParameterIds.h"
 #include "engine/PluginProcessor.h"
+#include "tests/ProcessorTestAccess.h"
 
 #include "BenchmarkCounters.h"
 
-// Whole processBlock cost; ns per sample and percent of one core at 48 kHz.
+#include <vector>
+
+namespace
+{
+    // Two seconds of a stereo signal (100 Hz plus 3 kHz) that the host plays
+    // in a loop; with antiPhaseLow the right channel's 100 Hz is inverted, a
+    // decorrelated low end that keeps the fix switched on.
+    juce::AudioBuffer<float> makeLoop (double sampleRate, int blockSize, bool antiPhaseLow)
+    {
+        const auto length = (static_cast<int> (2.0 * sampleRate) / blockSize) * blockSize;
+        juce::AudioBuffer<float> loop (2, length);
+
+        for (int i = 0; i < length; ++i)
+        {
+            const auto t = static_cast<double> (i) / sampleRate;
+            const auto low = 0.25f * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * 100.0 * t));
+            const auto high = 0.1f * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * 3000.0 * t));
+            loop.setSample (0, i, low + high);
+            loop.setSample (1, i, (antiPhaseLow ? -low : low) + high);
+        }
+
+        return loop;
+    }
+} // namespace
+
+// Whole processBlock: args are the sample rate, the block size (also the
+// prepared maximum) and whether the fix is active. With the fix active every
+// parameter is at its default; the run with the fix off sets the threshold to
+// 0, since the default 1.0 engages the fix on any real signal. Reports ns per
+// sample and percent of one core of real time.
 static void BM_ProcessBlock (benchmark::State& state)
 {
-    const auto blockSize = static_cast<int> (state.range (0));
-    constexpr double sampleRate = 48000.0;
+    const auto sampleRate = static_cast<double> (state.range (0));
+    const auto blockSize = static_cast<int> (state.range (1));
+    const auto fixActive = state.range (2) != 0;
 
     Tandro_Beta3AudioProcessor processor;
+    ProcessorTestAccess access (processor);
+    juce::MidiBuffer midi;
+
+    if (! fixActive)
+        if (auto* threshold = processor.apvts.getParameter (ParameterIds::corrThreshold))
+            threshold->setValueNotifyingHost (0.0f);
+
+    // An empty first block moves the crossover to the frequency parameter, so
+    // the preparation loads that pair and no retune lands mid-measurement.
+    juce::AudioBuffer<float> buffer (2, 0);
+    processor.processBlock (buffer, midi);
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
 
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::Random random (1);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < blockSize; ++i)
-            buffer.setSample (ch, i, random.nextFloat() * 0.5f - 0.25f);
-    juce::MidiBuffer midi;
+    const auto loop = makeLoop (sampleRate, blockSize, fixActive);
+    buffer.setSize (2, blockSize);
+    int position = 0;
+
+    const auto runBlock = [&]
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            buffer.copyFrom (ch, 0, loop, ch, position, blockSize);
+
+        processor.processBlock (buffer, midi);
+        position = (position + blockSize) % loop.getNumSamples();
+    };
+
+    // Warm-up fills the input meter's windows, which decides the fix; the
+    // meter analyses one block in every 20 ms, so with small blocks that takes
+    // several seconds of audio.
+    for (int done = 0; done < static_cast<int> (sampleRate) * 30 && access.fixActive() != fixActive; done += blockSize)
+        runBlock();
+
+    for (int done = 0; done < static_cast<int> (sampleRate); done += blockSize)
+        runBlock();
+
+    if (access.fixActive() != fixActive)
+    {
+        state.SkipWithError ("the fix is not in the state this run measures");
+        return;
+    }
 
     for (auto _ : state)
     {
-        processor.processBlock (buffer, midi);
+        runBlock();
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
+    if (access.fixActive() != fixActive)
+        state.SkipWithError ("the fix changed state during the run");
+
     setRealTimeCounters (state, blockSize, sampleRate);
 }
-BENCHMARK (BM_ProcessBlock)->Arg (64)->Arg (512);
+BENCHMARK (BM_ProcessBlock)
+    ->ArgNames ({ "rate", "block", "fix" })
+    ->ArgsProduct ({ { 44100, 48000 }, { 32, 64, 128, 512, 1024 }, { 0, 1 } });

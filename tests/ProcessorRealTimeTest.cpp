@@ -1,0 +1,150 @@
+#include "engine/ParameterIds.h"
+#include "tests/AllocationCounter.h"
+#include "tests/ProcessorHarness.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 512;
+    constexpr auto everyAllocation = ScopedAllocationCounter::Scope::everyHeapAllocation;
+
+    // Allocations on this thread while running blocks.
+    std::int64_t allocationsOver (int numBlocks, const std::function<void()>& runBlock)
+    {
+        const ScopedAllocationCounter counter (everyAllocation);
+        for (int block = 0; block < numBlocks; ++block)
+            runBlock();
+        return counter.getCount();
+    }
+
+    // What one band split of numSamples costs in allocations by itself. With
+    // FFTW behind the framework's FFT this is not zero: FFTW's transforms for
+    // the convolutions' in-place plans allocate scratch memory on every call.
+    // JUCE's own FFT allocates nothing here.
+    std::int64_t allocationsOfOneSplit (LinearPhaseCrossover& crossover, int numSamples)
+    {
+        juce::AudioBuffer<float> input (2, numSamples), low (2, numSamples), high (2, numSamples);
+        input.clear();
+        const ScopedAllocationCounter counter (everyAllocation);
+        crossover.split (input.getReadPointer (0), input.getReadPointer (1), numSamples, low.getWritePointer (0), low.getWritePointer (1), high.getWritePointer (0), high.getWritePointer (1));
+        return counter.getCount();
+    }
+} // namespace
+
+// Once prepared, every steady kind of block allocates nothing on the audio
+// thread beyond what the crossover's split allocates by itself: processing
+// with the fix off and on, metering blocks (every block at 48 kHz / 512),
+// steady power-button bypass, the host's bypass and the output meter's decay
+// in silence. The crossover's loader threads are not counted.
+TEST (ProcessorRealTime, SteadyBlocksAllocateNothing)
+{
+    enum class Kind
+    {
+        processing,
+        fixActive,
+        steadyBypass,
+        hostBypass,
+        silenceDecay
+    };
+
+    const struct
+    {
+        const char* name;
+        Kind kind;
+    } cases[] = {
+        { "processing and metering", Kind::processing },
+        { "fix active", Kind::fixActive },
+        { "steady bypass", Kind::steadyBypass },
+        { "host bypass", Kind::hostBypass },
+        { "silence decay", Kind::silenceDecay },
+    };
+
+    for (const auto& c : cases)
+    {
+        ProcessorHarness h;
+        // With threshold 0 the fix stays off; the default 1.0 switches it on
+        // for the anti-phase low end.
+        if (c.kind != Kind::fixActive)
+            h.setParameter (ParameterIds::corrThreshold, 0.0f);
+        h.prepareSettled (rate, blockSize);
+        StereoSource source (rate, 0.25f, c.kind == Kind::fixActive ? StereoSource::Image::antiPhaseLow : StereoSource::Image::wideHigh);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        const auto silent = c.kind == Kind::silenceDecay;
+
+        if (c.kind == Kind::steadyBypass)
+            h.setParameter (ParameterIds::bpassdelay, 1.0f);
+
+        const auto runBlock = [&]
+        {
+            if (silent)
+                buffer.clear();
+            else
+                source.fill (buffer);
+
+            if (c.kind == Kind::hostBypass)
+                h.processBypassed (buffer);
+            else
+                h.process (buffer);
+        };
+
+        // Into the steady state: the bypass faded in, the fix switched on,
+        // the silence established.
+        for (int block = 0; block < 200; ++block)
+            runBlock();
+
+        ASSERT_EQ (h.access.fixActive(), c.kind == Kind::fixActive) << c.name;
+        ASSERT_EQ (h.access.signalPresent(), ! silent) << c.name;
+
+        const auto splits = (c.kind == Kind::steadyBypass || c.kind == Kind::hostBypass) ? 0 : 100;
+        const auto counted = allocationsOver (100, runBlock);
+        const auto ofSplit = allocationsOfOneSplit (h.access.crossover(), blockSize);
+        RecordProperty ("allocations_in_one_split", static_cast<int> (ofSplit));
+        EXPECT_EQ (counted, splits * ofSplit) << c.name;
+    }
+}
+
+// The blocks that change something may allocate where the design needs it:
+// a crossover retune and a filter redesign build new responses and
+// coefficients on the audio thread, and a block longer than the prepared
+// size grows the buffers (see the ring guard test). Every crossfade uses
+// member copies and allocates nothing beyond the split's own. The blocks are
+// of the prepared size, for which every split runs the same transforms.
+TEST (ProcessorRealTime, OnlyRedesignsAndOversizedBlocksAllocate)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void (ProcessorHarness&)> change;
+        bool allocates;
+    } cases[] = {
+        { "bypass engages", [] (ProcessorHarness& h) { h.setParameter (ParameterIds::bpassdelay, 1.0f); }, false },
+        { "monitoring switches", [] (ProcessorHarness& h) { h.setParameter (ParameterIds::bandSelect, 1.0f); }, false },
+        { "mono switches", [] (ProcessorHarness& h) { h.setParameter (ParameterIds::monoListen, 1.0f); }, false },
+        { "fix switches on", [] (ProcessorHarness& h) { h.setParameter (ParameterIds::corrThreshold, 1.0f); h.publishInputCorrelation (0.0f); }, false },
+        { "channel moves", [] (ProcessorHarness& h) { h.setParameter (ParameterIds::chnl, 1.0f); }, false },
+        { "all-pass redesign", [] (ProcessorHarness& h) { h.setParameter (ParameterIds::frequency, 80.2f); }, true },
+        { "crossover retune", [] (ProcessorHarness& h) { h.setParameter (ParameterIds::frequency, 120.0f); }, true },
+        { "monitoring cutoff", [] (ProcessorHarness& h) { h.processor.monitorCutoffHz = 300.0f; }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        ProcessorHarness h;
+        h.setParameter (ParameterIds::corrThreshold, 0.0f);
+        h.prepareSettled (rate, blockSize);
+        StereoSource source (rate, 0.00004f); // quiet: the meters keep a published snapshot
+        auto buffer = source.next (blockSize);
+        h.process (buffer);
+
+        c.change (h);
+        buffer = source.next (blockSize);
+        const ScopedAllocationCounter counter (everyAllocation);
+        h.process (buffer);
+        const auto counted = counter.getCount();
+        const auto ofSplit = allocationsOfOneSplit (h.access.crossover(), blockSize);
+        EXPECT_EQ (counted > ofSplit, c.allocates) << c.name << ": " << counted << " with " << ofSplit << " in the split";
+    }
+}
