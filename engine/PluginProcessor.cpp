@@ -48,6 +48,11 @@ Tandro_Beta3AudioProcessor::Tandro_Beta3AudioProcessor()
     corrThresholdParam = apvts.getRawParameterValue (ParameterIds::corrThreshold);
     allPassQParam = apvts.getRawParameterValue (ParameterIds::allPassQ);
     bpassdelayParam = apvts.getRawParameterValue (ParameterIds::bpassdelay);
+
+    // The latency is a constant. Hosts that ask for it before activating the
+    // plug-in (JUCE's own VST3 host does) would otherwise see 0 and then get a
+    // latency-change restart from the plug-in's message thread.
+    setLatencySamples (latencySamples);
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout Tandro_Beta3AudioProcessor::createParameterLayout()

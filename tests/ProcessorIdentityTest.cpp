@@ -118,5 +118,5 @@ TEST (ProcessorIdentity, AdvancedSettingsStartAtTheirDefaults)
     EXPECT_EQ (processor.corrAvgTimeMs.load(), 650.0f);
     EXPECT_EQ (processor.sampleRate.load(), 44100.0);
     EXPECT_FALSE (processor.currentBypass.load());
-    EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_EQ (processor.getLatencySamples(), 256);
 }
