@@ -272,6 +272,9 @@ void Tandro_Beta3AudioProcessor::runBypassPaths (juce::AudioBuffer<float>& buffe
 
 void Tandro_Beta3AudioProcessor::runMonitorChains (juce::AudioBuffer<float>& buffer)
 {
+    if (buffer.getNumSamples() == 0)
+        return;
+
     juce::dsp::AudioBlock<float> block (buffer);
 
     for (size_t channel = 0; channel < 2; ++channel)

@@ -80,6 +80,10 @@ void Tandro_Beta3AudioProcessor::ensureWorkBuffers (int numSamples)
 
 void Tandro_Beta3AudioProcessor::runAllPass (juce::AudioBuffer<float>& band, bool leftChannel, int numSamples)
 {
+    // An empty run would change nothing; the framework's blocks refuse it.
+    if (numSamples <= 0)
+        return;
+
     auto& filter = leftChannel ? allPassLeft : allPassRight;
     auto block = juce::dsp::AudioBlock<float> (band).getSingleChannelBlock (leftChannel ? 0 : 1).getSubBlock (0, static_cast<size_t> (numSamples));
     filter.process (juce::dsp::ProcessContextReplacing<float> (block));

@@ -245,3 +245,23 @@ TEST (LowBandFix, AllPassRedesignsAgainstTheLastDesignedValues)
     }
     EXPECT_EQ (d.h.access.allPassRight().coefficients.get(), designed());
 }
+
+TEST (LowBandFix, EmptyBlockDecidesButDoesNotRunTheHoldDown)
+{
+    FixDriver d;
+    d.h.setParameter (ParameterIds::bandSelect, 1.0f);
+    d.run (0.0f);
+    ASSERT_TRUE (d.h.access.fixActive());
+
+    d.run (0.7f, 0);
+    EXPECT_TRUE (d.h.access.fixActive());
+    EXPECT_FLOAT_EQ (d.h.access.holdRemainingSec(), 1.0f);
+
+    // A used-up hold still switches the fix off in an empty block, which then
+    // changes nothing else (and runs no filter over no samples).
+    d.h.access.holdRemainingSec() = 0.0f;
+    d.h.setParameter (ParameterIds::bandSelect, 0.0f);
+    d.run (0.7f, 0);
+    EXPECT_FALSE (d.h.access.fixActive());
+    EXPECT_EQ (d.h.access.prevBand(), 0);
+}
