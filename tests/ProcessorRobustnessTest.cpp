@@ -72,35 +72,55 @@ TEST (ProcessorRobustness, BadSamplesDoNotOutlastTheFilterHistories)
 }
 
 // Every block size from one sample to eight times the prepared maximum, at
-// sample rates from 22.05 to 192 kHz: with the fix off the output is the input
-// delayed by 256 samples, up to the crossover's rounding, whatever the blocks.
+// sample rates from 22.05 to 192 kHz: the output is the input delayed by 256
+// samples, in steady processing with the fix off up to the crossover's
+// rounding, and exactly in both bypasses (which a block of more than the
+// prepared size plus one would reset, so those run only up to it).
 TEST (ProcessorRobustness, BlockSizesAndSampleRates)
 {
+    enum class Path
+    {
+        processing,
+        powerBypass,
+        hostBypass
+    };
+
     const double rates[] = { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 };
     const int blockSizes[] = { 1, 7, 512, 513, 4096 };
 
-    for (const auto rate : rates)
-        for (const auto blockSize : blockSizes)
-        {
-            ProcessorHarness h;
-            h.setParameter (ParameterIds::corrThreshold, 0.0f);
-            h.prepareSettled (rate, 512);
-            EXPECT_EQ (h.processor.getLatencySamples(), 256);
-
-            StereoSource source (rate, 0.25f);
-            DelayedReference dry;
-            float worst = 0.0f;
-
-            for (int done = 0; done < 8192; done += blockSize)
+    for (const auto path : { Path::processing, Path::powerBypass, Path::hostBypass })
+        for (const auto rate : rates)
+            for (const auto blockSize : blockSizes)
             {
-                auto buffer = source.next (blockSize);
-                const auto expected = dry.push (buffer);
-                h.process (buffer);
-                worst = juce::jmax (worst, maxDifference (buffer, expected));
-            }
+                if (path != Path::processing && blockSize > 513)
+                    continue;
 
-            EXPECT_LT (worst, 1.0e-4f) << rate << " Hz, blocks of " << blockSize;
-        }
+                ProcessorHarness h;
+                h.setParameter (ParameterIds::corrThreshold, 0.0f);
+                h.setParameter (ParameterIds::bpassdelay, path == Path::powerBypass ? 1.0f : 0.0f);
+                h.prepareSettled (rate, 512);
+                EXPECT_EQ (h.processor.getLatencySamples(), 256);
+
+                StereoSource source (rate, 0.25f);
+                DelayedReference dry;
+                float worst = 0.0f;
+                bool first = true;
+
+                for (int done = 0; done < 8192; done += blockSize)
+                {
+                    auto buffer = source.next (blockSize);
+                    const auto expected = dry.push (buffer);
+                    path == Path::hostBypass ? h.processBypassed (buffer) : h.process (buffer);
+
+                    // The power bypass engages with a fade in its first block.
+                    if (! (path == Path::powerBypass && first))
+                        worst = juce::jmax (worst, maxDifference (buffer, expected));
+                    first = false;
+                }
+
+                const auto tolerance = path == Path::processing ? 1.0e-4f : 0.0f;
+                EXPECT_LE (worst, tolerance) << static_cast<int> (path) << ": " << rate << " Hz, blocks of " << blockSize;
+            }
 }
 
 // Blocks without two channels cannot come from an accepted layout; they are
