@@ -2,21 +2,21 @@
 
 namespace
 {
-    // Copies n samples between a flat array and a ring of length size starting
-    // at ring index start, in at most two runs.
-    void copyIntoRing (float* ring, int size, int start, const float* source, int n) noexcept
-    {
-        const auto first = juce::jmin (n, size - start);
-        juce::FloatVectorOperations::copy (ring + start, source, first);
-        juce::FloatVectorOperations::copy (ring, source + first, n - first);
-    }
+// Copies n samples between a flat array and a ring of length size starting
+// at ring index start, in at most two runs.
+void copyIntoRing (float* ring, int size, int start, const float* source, int n) noexcept
+{
+    const auto first = juce::jmin (n, size - start);
+    juce::FloatVectorOperations::copy (ring + start, source, first);
+    juce::FloatVectorOperations::copy (ring, source + first, n - first);
+}
 
-    void copyFromRing (float* dest, const float* ring, int size, int start, int n) noexcept
-    {
-        const auto first = juce::jmin (n, size - start);
-        juce::FloatVectorOperations::copy (dest, ring + start, first);
-        juce::FloatVectorOperations::copy (dest + first, ring, n - first);
-    }
+void copyFromRing (float* dest, const float* ring, int size, int start, int n) noexcept
+{
+    const auto first = juce::jmin (n, size - start);
+    juce::FloatVectorOperations::copy (dest, ring + start, first);
+    juce::FloatVectorOperations::copy (dest + first, ring, n - first);
+}
 } // namespace
 
 bool DryDelayLine::ensureCapacity (juce::AudioBuffer<float>& ring, int& writePos, int numSamples)

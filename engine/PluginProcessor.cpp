@@ -4,35 +4,35 @@
 
 namespace
 {
-    constexpr int stateHeaderBytes = 8;
+constexpr int stateHeaderBytes = 8;
 
-    // The framework's binary wrapper reads its text with String::fromUTF8,
-    // which asserts on malformed UTF-8 and, on a multi-byte sequence cut off
-    // by the end of the data, reads past it. Host data is untrusted, so such
-    // text is refused up front, before the framework touches it.
-    bool holdsValidStateText (const void* data, int sizeInBytes)
-    {
-        if (sizeInBytes <= stateHeaderBytes)
-            return true; // refused by the framework's own checks
+// The framework's binary wrapper reads its text with String::fromUTF8,
+// which asserts on malformed UTF-8 and, on a multi-byte sequence cut off
+// by the end of the data, reads past it. Host data is untrusted, so such
+// text is refused up front, before the framework touches it.
+bool holdsValidStateText (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes <= stateHeaderBytes)
+        return true; // refused by the framework's own checks
 
-        const auto storedLength = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+    const auto storedLength = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
 
-        if (storedLength <= 0)
-            return true;
+    if (storedLength <= 0)
+        return true;
 
-        const auto* text = static_cast<const char*> (data) + stateHeaderBytes;
-        return juce::CharPointer_UTF8::isValidString (text, juce::jmin (storedLength, sizeInBytes - stateHeaderBytes));
-    }
+    const auto* text = static_cast<const char*> (data) + stateHeaderBytes;
+    return juce::CharPointer_UTF8::isValidString (text, juce::jmin (storedLength, sizeInBytes - stateHeaderBytes));
+}
 
-    std::unique_ptr<juce::AudioParameterFloat> makeFloat (const char* id, const char* name, juce::NormalisableRange<float> range, float defaultValue)
-    {
-        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 0 }, name, range, defaultValue);
-    }
+std::unique_ptr<juce::AudioParameterFloat> makeFloat (const char* id, const char* name, juce::NormalisableRange<float> range, float defaultValue)
+{
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID {id, 0}, name, range, defaultValue);
+}
 
-    std::unique_ptr<juce::AudioParameterBool> makeBool (const char* id, const char* name)
-    {
-        return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 0 }, name, false);
-    }
+std::unique_ptr<juce::AudioParameterBool> makeBool (const char* id, const char* name)
+{
+    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID {id, 0}, name, false);
+}
 } // namespace
 
 Tandro_Beta3AudioProcessor::Tandro_Beta3AudioProcessor()
@@ -58,12 +58,12 @@ Tandro_Beta3AudioProcessor::Tandro_Beta3AudioProcessor()
 juce::AudioProcessorValueTreeState::ParameterLayout Tandro_Beta3AudioProcessor::createParameterLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (makeFloat (ParameterIds::frequency, ParameterNames::frequency, { 20.0f, 500.0f, 0.1f, 0.3f }, 80.0f),
-                makeFloat (ParameterIds::allPassQ, ParameterNames::allPassQ, { 0.3f, 10.0f, 0.01f, 0.5f }, 0.707f),
+    layout.add (makeFloat (ParameterIds::frequency, ParameterNames::frequency, {20.0f, 500.0f, 0.1f, 0.3f}, 80.0f),
+                makeFloat (ParameterIds::allPassQ, ParameterNames::allPassQ, {0.3f, 10.0f, 0.01f, 0.5f}, 0.707f),
                 makeBool (ParameterIds::chnl, ParameterNames::chnl),
                 makeBool (ParameterIds::bandSelect, ParameterNames::bandSelect),
                 makeBool (ParameterIds::monoListen, ParameterNames::monoListen),
-                makeFloat (ParameterIds::corrThreshold, ParameterNames::corrThreshold, { 0.0f, 1.0f, 0.01f, 1.0f }, 1.0f),
+                makeFloat (ParameterIds::corrThreshold, ParameterNames::corrThreshold, {0.0f, 1.0f, 0.01f, 1.0f}, 1.0f),
                 makeBool (ParameterIds::bpassdelay, ParameterNames::bpassdelay));
     return layout;
 }

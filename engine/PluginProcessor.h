@@ -89,7 +89,7 @@ private:
 
 public:
     /** Shared: the power-button bypass this block uses; also set by the editor. */
-    std::atomic<bool> currentBypass { false };
+    std::atomic<bool> currentBypass {false};
 
 private:
     bool prevBypass = false;
@@ -102,17 +102,17 @@ private:
 
 public:
     /** Shared advanced settings, written by the settings window. */
-    std::atomic<float> holdTimeMs { 1000.0f };
-    std::atomic<float> monitorCutoffHz { 200.0f };
-    std::atomic<float> corrAvgTimeMs { 650.0f };
+    std::atomic<float> holdTimeMs {1000.0f};
+    std::atomic<float> monitorCutoffHz {200.0f};
+    std::atomic<float> corrAvgTimeMs {650.0f};
 
     /** Shared cached states, written by the audio thread once per block. */
-    std::atomic<bool> currentChannel { false };
-    std::atomic<int> currentBand { 0 };
-    std::atomic<bool> currentMono { false };
+    std::atomic<bool> currentChannel {false};
+    std::atomic<int> currentBand {0};
+    std::atomic<bool> currentMono {false};
 
     /** Shared: the sample rate of the last prepareToPlay. */
-    std::atomic<double> sampleRate { 44100.0 };
+    std::atomic<double> sampleRate {44100.0};
 
 private:
     int latencySamples = 256;
@@ -135,8 +135,8 @@ private:
     int bypassWritePos = 0;
 
 public:
-    Lirandex outputMeter { false };
-    Lirandex inputMeter { true };
+    Lirandex outputMeter {false};
+    Lirandex inputMeter {true};
 
 private:
     int meterBlockCounter = 0;

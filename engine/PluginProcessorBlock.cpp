@@ -9,16 +9,16 @@
 
 namespace
 {
-    constexpr float lowestCrossoverHz = 40.0f;
-    constexpr float highestCrossoverHz = 700.0f;
-    constexpr float crossoverRetuneHz = 0.5f;
-    constexpr float monitorRedesignHz = 0.01f;
-    constexpr double meteringIntervalMs = 20.0;
-    constexpr float quietPeak = 0.0001f;
-    constexpr int silenceSamples = 88200;
-    constexpr double correlatorWindowDivisor = 2500.0;
+constexpr float lowestCrossoverHz = 40.0f;
+constexpr float highestCrossoverHz = 700.0f;
+constexpr float crossoverRetuneHz = 0.5f;
+constexpr float monitorRedesignHz = 0.01f;
+constexpr double meteringIntervalMs = 20.0;
+constexpr float quietPeak = 0.0001f;
+constexpr int silenceSamples = 88200;
+constexpr double correlatorWindowDivisor = 2500.0;
 
-    bool isOn (const std::atomic<float>* raw) { return raw->load (std::memory_order_relaxed) > 0.5f; }
+bool isOn (const std::atomic<float>* raw) { return raw->load (std::memory_order_relaxed) > 0.5f; }
 } // namespace
 
 void Tandro_Beta3AudioProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
@@ -37,7 +37,7 @@ void Tandro_Beta3AudioProcessor::prepareToPlay (double newSampleRate, int maximu
 
     crossover.prepare (newSampleRate, maximumBlockSize);
 
-    for (auto* band : { &lowBandBuffer, &highBandBuffer, &fadeOldLowBand, &fadeNewLowBand })
+    for (auto* band : {&lowBandBuffer, &highBandBuffer, &fadeOldLowBand, &fadeNewLowBand})
         if (band->getNumChannels() != 2 || band->getNumSamples() != maximumBlockSize)
         {
             band->setSize (2, maximumBlockSize);
@@ -78,7 +78,7 @@ void Tandro_Beta3AudioProcessor::prepareToPlay (double newSampleRate, int maximu
 
 void Tandro_Beta3AudioProcessor::releaseResources()
 {
-    for (auto* buffer : { &lowBandBuffer, &highBandBuffer, &bypassDelayBuffer, &fadeOldLowBand, &fadeNewLowBand, &blockCopy, &secondBlockCopy })
+    for (auto* buffer : {&lowBandBuffer, &highBandBuffer, &bypassDelayBuffer, &fadeOldLowBand, &fadeNewLowBand, &blockCopy, &secondBlockCopy})
         buffer->setSize (0, 0);
 }
 
@@ -220,7 +220,7 @@ bool Tandro_Beta3AudioProcessor::advanceMeterCadence()
 
 void Tandro_Beta3AudioProcessor::sizeFadeCopies (int numSamples)
 {
-    for (auto* copy : { &blockCopy, &secondBlockCopy })
+    for (auto* copy : {&blockCopy, &secondBlockCopy})
         copy->setSize (2, numSamples, false, false, true);
 }
 

@@ -9,8 +9,8 @@
 
 namespace
 {
-    constexpr float allPassRedesignHz = 0.01f;
-    constexpr float allPassRedesignQ = 0.001f;
+constexpr float allPassRedesignHz = 0.01f;
+constexpr float allPassRedesignQ = 0.001f;
 } // namespace
 
 void Tandro_Beta3AudioProcessor::processAudio (juce::AudioBuffer<float>& buffer)
@@ -71,7 +71,7 @@ void Tandro_Beta3AudioProcessor::ensureWorkBuffers (int numSamples)
     if (lowBandBuffer.getNumChannels() >= 2 && lowBandBuffer.getNumSamples() >= numSamples)
         return;
 
-    for (auto* buffer : { &lowBandBuffer, &highBandBuffer, &fadeOldLowBand, &fadeNewLowBand })
+    for (auto* buffer : {&lowBandBuffer, &highBandBuffer, &fadeOldLowBand, &fadeNewLowBand})
     {
         buffer->setSize (2, numSamples, false, true, true);
         buffer->clear();

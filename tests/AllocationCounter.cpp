@@ -5,15 +5,15 @@
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    #define TANDRO_COUNT_C_ALLOCATOR 0
+#define TANDRO_COUNT_C_ALLOCATOR 0
 #elif defined(__has_feature)
-    #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-        #define TANDRO_COUNT_C_ALLOCATOR 0
-    #endif
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TANDRO_COUNT_C_ALLOCATOR 0
+#endif
 #endif
 
 #ifndef TANDRO_COUNT_C_ALLOCATOR
-    #define TANDRO_COUNT_C_ALLOCATOR 1
+#define TANDRO_COUNT_C_ALLOCATOR 1
 #endif
 
 #if TANDRO_COUNT_C_ALLOCATOR
@@ -138,7 +138,10 @@ extern "C"
 }
 #endif
 
-void* operator new (std::size_t size) { return orThrow (allocate (size)); }
+void* operator new (std::size_t size)
+{
+    return orThrow (allocate (size));
+}
 void* operator new[] (std::size_t size) { return orThrow (allocate (size)); }
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
 void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }

@@ -6,75 +6,75 @@
 
 namespace
 {
-    constexpr float tolerance = 1.0e-6f;
+constexpr float tolerance = 1.0e-6f;
 
-    juce::AudioBuffer<float> copyOf (const juce::AudioBuffer<float>& b) { return juce::AudioBuffer<float> (b); }
+juce::AudioBuffer<float> copyOf (const juce::AudioBuffer<float>& b) { return juce::AudioBuffer<float> (b); }
 
-    // out = (1 - w) * from + w * to, with the engine's weights.
-    juce::AudioBuffer<float> faded (const juce::AudioBuffer<float>& from, const juce::AudioBuffer<float>& to)
+// out = (1 - w) * from + w * to, with the engine's weights.
+juce::AudioBuffer<float> faded (const juce::AudioBuffer<float>& from, const juce::AudioBuffer<float>& to)
+{
+    juce::AudioBuffer<float> out (2, from.getNumSamples());
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < from.getNumSamples(); ++i)
+        {
+            const auto w = static_cast<float> (i) / static_cast<float> (from.getNumSamples());
+            out.setSample (c, i, (1.0f - w) * from.getSample (c, i) + w * to.getSample (c, i));
+        }
+    return out;
+}
+
+// The mono step written out independently of the engine.
+juce::AudioBuffer<float> monoStep (const juce::AudioBuffer<float>& in, bool wasMono, bool isMono)
+{
+    auto out = copyOf (in);
+    const auto n = in.getNumSamples();
+    for (int i = 0; i < n; ++i)
     {
-        juce::AudioBuffer<float> out (2, from.getNumSamples());
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < from.getNumSamples(); ++i)
-            {
-                const auto w = static_cast<float> (i) / static_cast<float> (from.getNumSamples());
-                out.setSample (c, i, (1.0f - w) * from.getSample (c, i) + w * to.getSample (c, i));
-            }
-        return out;
+        const auto l = in.getSample (0, i), r = in.getSample (1, i);
+        const auto mid = (l + r) * 0.5f;
+        const auto w = static_cast<float> (i) / static_cast<float> (n);
+        out.setSample (0, i, (1.0f - w) * (wasMono ? mid : l) + w * (isMono ? mid : l));
+        out.setSample (1, i, (1.0f - w) * (wasMono ? mid : r) + w * (isMono ? mid : r));
+    }
+    return out;
+}
+
+// Two processors prepared alike and settled: `subject` gets the switch
+// under test, `reference` processes the same input steadily and gives the
+// processed signal; `dry` is the input delayed by 256 samples.
+struct TwinProcessors : ::testing::Test
+{
+    static constexpr int blockSize = 512;
+
+    void SetUp() override
+    {
+        // A threshold of 0 keeps the fix off whatever the meters have
+        // seen, so both processors treat the low band alike.
+        for (auto* h : {&subject, &reference})
+        {
+            h->setParameter (ParameterIds::corrThreshold, 0.0f);
+            h->prepareSettled (48000.0, blockSize);
+        }
     }
 
-    // The mono step written out independently of the engine.
-    juce::AudioBuffer<float> monoStep (const juce::AudioBuffer<float>& in, bool wasMono, bool isMono)
+    // Runs one block through both; the reference only when asked to, so
+    // that its crossover sees exactly what the subject's crossover sees.
+    void step (bool referenceRuns = true, bool hostBypass = false)
     {
-        auto out = copyOf (in);
-        const auto n = in.getNumSamples();
-        for (int i = 0; i < n; ++i)
-        {
-            const auto l = in.getSample (0, i), r = in.getSample (1, i);
-            const auto mid = (l + r) * 0.5f;
-            const auto w = static_cast<float> (i) / static_cast<float> (n);
-            out.setSample (0, i, (1.0f - w) * (wasMono ? mid : l) + w * (isMono ? mid : l));
-            out.setSample (1, i, (1.0f - w) * (wasMono ? mid : r) + w * (isMono ? mid : r));
-        }
-        return out;
+        input = source.next (blockSize);
+        delayed = dry.push (input);
+        out = copyOf (input);
+        hostBypass ? subject.processBypassed (out) : subject.process (out);
+        processed = copyOf (input);
+        if (referenceRuns)
+            reference.process (processed);
     }
 
-    // Two processors prepared alike and settled: `subject` gets the switch
-    // under test, `reference` processes the same input steadily and gives the
-    // processed signal; `dry` is the input delayed by 256 samples.
-    struct TwinProcessors : ::testing::Test
-    {
-        static constexpr int blockSize = 512;
-
-        void SetUp() override
-        {
-            // A threshold of 0 keeps the fix off whatever the meters have
-            // seen, so both processors treat the low band alike.
-            for (auto* h : { &subject, &reference })
-            {
-                h->setParameter (ParameterIds::corrThreshold, 0.0f);
-                h->prepareSettled (48000.0, blockSize);
-            }
-        }
-
-        // Runs one block through both; the reference only when asked to, so
-        // that its crossover sees exactly what the subject's crossover sees.
-        void step (bool referenceRuns = true, bool hostBypass = false)
-        {
-            input = source.next (blockSize);
-            delayed = dry.push (input);
-            out = copyOf (input);
-            hostBypass ? subject.processBypassed (out) : subject.process (out);
-            processed = copyOf (input);
-            if (referenceRuns)
-                reference.process (processed);
-        }
-
-        ProcessorHarness subject, reference;
-        StereoSource source { 48000.0, 0.25f };
-        DelayedReference dry;
-        juce::AudioBuffer<float> input, delayed, out, processed;
-    };
+    ProcessorHarness subject, reference;
+    StereoSource source {48000.0, 0.25f};
+    DelayedReference dry;
+    juce::AudioBuffer<float> input, delayed, out, processed;
+};
 } // namespace
 
 TEST (BlockProcessing, MeteringCadenceCountsBlocks)
@@ -86,11 +86,11 @@ TEST (BlockProcessing, MeteringCadenceCountsBlocks)
         int sent;
         int expectedTick;
     } cases[] = {
-        { 48000.0, 512, 512, 1 },
-        { 48000.0, 64, 64, 15 },
-        { 48000.0, 512, 64, 1 },
-        { 44100.0, 128, 128, 6 },
-        { 48000.0, 0, 16, 1 },
+        {48000.0, 512, 512, 1},
+        {48000.0, 64, 64, 15},
+        {48000.0, 512, 64, 1},
+        {44100.0, 128, 128, 6},
+        {48000.0, 0, 16, 1},
     };
 
     for (const auto& c : cases)
@@ -121,14 +121,14 @@ TEST (BlockProcessing, CrossoverRetunesInSteps)
     {
         float from, to, expectedHz;
     } cases[] = {
-        { 80.0f, 80.2f, 160.0f },
-        { 80.0f, 80.3f, 160.6f },
-        { 80.0f, 20.0f, 40.0f },
-        { 80.0f, 350.0f, 700.0f },
-        { 80.0f, 500.0f, 700.0f },
+        {80.0f, 80.2f, 160.0f},
+        {80.0f, 80.3f, 160.6f},
+        {80.0f, 20.0f, 40.0f},
+        {80.0f, 350.0f, 700.0f},
+        {80.0f, 500.0f, 700.0f},
     };
 
-    for (const auto prepared : { false, true })
+    for (const auto prepared : {false, true})
         for (const auto& c : cases)
         {
             ProcessorHarness h;
@@ -254,7 +254,7 @@ TEST_F (TwinProcessors, LowBandMonitoringWhileBypassedFadesToTheLowPass)
 
 TEST (BlockProcessing, RingGuardKeepsHistoryUpToOneSampleOver)
 {
-    for (const auto extra : { 1, 2 })
+    for (const auto extra : {1, 2})
     {
         ProcessorHarness h;
         h.prepare (48000.0, 512);
@@ -301,7 +301,8 @@ TEST (BlockProcessing, SilenceDecaysTheOutputMeterUntilTheFirstLoudBlock)
             meter.bands[static_cast<size_t> (i)].correlation = value;
         meter.publishSnapshot();
     };
-    auto shown = [&meter] { return meter.latestSnapshot().bandCorrelation[5]; };
+    auto shown = [&meter]
+    { return meter.latestSnapshot().bandCorrelation[5]; };
 
     publishOutput (0.8f);
     juce::AudioBuffer<float> quiet (2, n);

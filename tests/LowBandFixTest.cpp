@@ -6,58 +6,60 @@
 
 namespace
 {
-    // Input below the quiet level (peak under 0.0001) never reaches the
-    // meters, so the input meter keeps the snapshot a test publishes.
-    constexpr float quietLevel = 0.00004f;
+// Input below the quiet level (peak under 0.0001) never reaches the
+// meters, so the input meter keeps the snapshot a test publishes.
+constexpr float quietLevel = 0.00004f;
 
-    struct FixDriver
+struct FixDriver
+{
+    FixDriver (double rate = 48000.0, int block = 512)
+        : blockSize (block)
+        , source (rate, quietLevel)
     {
-        FixDriver (double rate = 48000.0, int block = 512) : blockSize (block), source (rate, quietLevel)
-        {
-            h.setParameter (ParameterIds::corrThreshold, 0.5f);
-            h.prepareSettled (rate, block);
-        }
-
-        // One block with the given mean input correlation.
-        juce::AudioBuffer<float> run (float mean, int numSamples = -1)
-        {
-            h.publishInputCorrelation (mean);
-            auto buffer = source.next (numSamples < 0 ? blockSize : numSamples);
-            h.process (buffer);
-            return buffer;
-        }
-
-        ProcessorHarness h;
-        int blockSize;
-        StereoSource source;
-    };
-
-    juce::AudioBuffer<float> fadedChannel (const juce::AudioBuffer<float>& from, const juce::AudioBuffer<float>& to, int channel)
-    {
-        juce::AudioBuffer<float> out (1, from.getNumSamples());
-        for (int i = 0; i < from.getNumSamples(); ++i)
-        {
-            const auto w = static_cast<float> (i) / static_cast<float> (from.getNumSamples());
-            out.setSample (0, i, (1.0f - w) * from.getSample (channel, i) + w * to.getSample (channel, i));
-        }
-        return out;
+        h.setParameter (ParameterIds::corrThreshold, 0.5f);
+        h.prepareSettled (rate, block);
     }
 
-    float channelDifference (const juce::AudioBuffer<float>& a, int channelA, const juce::AudioBuffer<float>& b, int channelB)
+    // One block with the given mean input correlation.
+    juce::AudioBuffer<float> run (float mean, int numSamples = -1)
     {
-        float largest = 0.0f;
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            largest = juce::jmax (largest, std::abs (a.getSample (channelA, i) - b.getSample (channelB, i)));
-        return largest;
+        h.publishInputCorrelation (mean);
+        auto buffer = source.next (numSamples < 0 ? blockSize : numSamples);
+        h.process (buffer);
+        return buffer;
     }
 
-    constexpr float exact = 1.0e-10f; // the signals are about 1e-4
+    ProcessorHarness h;
+    int blockSize;
+    StereoSource source;
+};
+
+juce::AudioBuffer<float> fadedChannel (const juce::AudioBuffer<float>& from, const juce::AudioBuffer<float>& to, int channel)
+{
+    juce::AudioBuffer<float> out (1, from.getNumSamples());
+    for (int i = 0; i < from.getNumSamples(); ++i)
+    {
+        const auto w = static_cast<float> (i) / static_cast<float> (from.getNumSamples());
+        out.setSample (0, i, (1.0f - w) * from.getSample (channel, i) + w * to.getSample (channel, i));
+    }
+    return out;
+}
+
+float channelDifference (const juce::AudioBuffer<float>& a, int channelA, const juce::AudioBuffer<float>& b, int channelB)
+{
+    float largest = 0.0f;
+    for (int i = 0; i < a.getNumSamples(); ++i)
+        largest = juce::jmax (largest, std::abs (a.getSample (channelA, i) - b.getSample (channelB, i)));
+    return largest;
+}
+
+constexpr float exact = 1.0e-10f; // the signals are about 1e-4
 } // namespace
 
 TEST (FixDecision, MeanCountsTheBandsFrom20To500Hz)
 {
     Lirandex::Snapshot snapshot;
-    const float centres[] = { 16.0f, 20.0f, 250.0f, 500.0f, 630.0f };
+    const float centres[] = {16.0f, 20.0f, 250.0f, 500.0f, 630.0f};
     snapshot.numBands = 5;
     for (int i = 0; i < 5; ++i)
     {
@@ -86,8 +88,8 @@ TEST (LowBandFix, HoldRunsDownOnlyAtTheReleaseLevel)
         float holdMs;
         int blocksOn;
     } cases[] = {
-        { 48000.0, 512, 1000.0f, 94 },
-        { 44100.0, 64, 200.0f, 138 },
+        {48000.0, 512, 1000.0f, 94},
+        {44100.0, 64, 200.0f, 138},
     };
 
     for (const auto& c : cases)
@@ -217,7 +219,8 @@ TEST (LowBandFix, OneSampleSwitchBlockCarriesTheOldTreatmentOnly)
 TEST (LowBandFix, AllPassRedesignsAgainstTheLastDesignedValues)
 {
     FixDriver d;
-    const auto designed = [&d] { return d.h.access.allPassLeft().coefficients.get(); };
+    const auto designed = [&d]
+    { return d.h.access.allPassLeft().coefficients.get(); };
 
     // Creeping by 0.004 Hz a block redesigns every third block.
     const auto* previous = designed();
@@ -233,7 +236,7 @@ TEST (LowBandFix, AllPassRedesignsAgainstTheLastDesignedValues)
     {
         float qStep;
         bool redesigns;
-    } qCases[] = { { 0.0005f, false }, { 0.0015f, true } };
+    } qCases[] = {{0.0005f, false}, {0.0015f, true}};
 
     for (const auto& c : qCases)
     {

@@ -36,7 +36,7 @@ void ProcessorHarness::prepareSettled (double newSampleRate, int blockSize)
     auto& crossover = access.crossover();
     auto loaded = [&crossover]
     {
-        for (auto* convolution : { &crossover.lowLeftConvolution, &crossover.lowRightConvolution, &crossover.highLeftConvolution, &crossover.highRightConvolution })
+        for (auto* convolution : {&crossover.lowLeftConvolution, &crossover.lowRightConvolution, &crossover.highLeftConvolution, &crossover.highRightConvolution})
             if (convolution->getCurrentIRSize() != 513)
                 return false;
         return true;
@@ -79,7 +79,9 @@ void ProcessorHarness::publishInputCorrelation (float correlation)
 }
 
 StereoSource::StereoSource (double sampleRate, float level, Image stereoImage)
-    : rate (sampleRate), amplitude (level), image (stereoImage)
+    : rate (sampleRate)
+    , amplitude (level)
+    , image (stereoImage)
 {
 }
 

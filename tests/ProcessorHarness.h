@@ -37,7 +37,7 @@ public:
     void publishInputCorrelation (float correlation);
 
     Tandro_Beta3AudioProcessor processor;
-    ProcessorTestAccess access { processor };
+    ProcessorTestAccess access {processor};
     juce::MidiBuffer midi;
     double sampleRate = 48000.0;
 };
@@ -48,9 +48,9 @@ class StereoSource
 public:
     enum class Image
     {
-        identical, // left equals right
+        identical,    // left equals right
         antiPhaseLow, // the right channel's 100 Hz inverted: a decorrelated low end
-        wideHigh // the right channel's 3 kHz a quarter period late: stereo, low end in phase
+        wideHigh      // the right channel's 3 kHz a quarter period late: stereo, low end in phase
     };
 
     StereoSource (double sampleRate, float amplitude, Image image = Image::wideHigh);

@@ -42,13 +42,13 @@ TEST (ProcessorIdentity, SevenParametersInCreationOrder)
         bool isFloat;
         float start, end, interval, skew, defaultValue;
     } expected[] = {
-        { ParameterIds::frequency, "FREQ", true, 20.0f, 500.0f, 0.1f, 0.3f, 80.0f },
-        { ParameterIds::allPassQ, "FOCUS", true, 0.3f, 10.0f, 0.01f, 0.5f, 0.71f },
-        { ParameterIds::chnl, "CHNL", false, 0, 1, 1, 1, 0 },
-        { ParameterIds::bandSelect, "BAND", false, 0, 1, 1, 1, 0 },
-        { ParameterIds::monoListen, "MODE", false, 0, 1, 1, 1, 0 },
-        { ParameterIds::corrThreshold, "THR", true, 0.0f, 1.0f, 0.01f, 1.0f, 1.0f },
-        { ParameterIds::bpassdelay, "Bypass", false, 0, 1, 1, 1, 0 },
+        {ParameterIds::frequency, "FREQ", true, 20.0f, 500.0f, 0.1f, 0.3f, 80.0f},
+        {ParameterIds::allPassQ, "FOCUS", true, 0.3f, 10.0f, 0.01f, 0.5f, 0.71f},
+        {ParameterIds::chnl, "CHNL", false, 0, 1, 1, 1, 0},
+        {ParameterIds::bandSelect, "BAND", false, 0, 1, 1, 1, 0},
+        {ParameterIds::monoListen, "MODE", false, 0, 1, 1, 1, 0},
+        {ParameterIds::corrThreshold, "THR", true, 0.0f, 1.0f, 0.01f, 1.0f, 1.0f},
+        {ParameterIds::bpassdelay, "Bypass", false, 0, 1, 1, 1, 0},
     };
 
     Tandro_Beta3AudioProcessor processor;
@@ -90,13 +90,13 @@ TEST (ProcessorIdentity, OnlyStereoInToStereoOutIsAccepted)
         juce::Array<Set> inputs, outputs;
         bool accepted;
     } cases[] = {
-        { "stereo to stereo", { Set::stereo() }, { Set::stereo() }, true },
-        { "mono to stereo", { Set::mono() }, { Set::stereo() }, false },
-        { "stereo to mono", { Set::stereo() }, { Set::mono() }, false },
-        { "mono to mono", { Set::mono() }, { Set::mono() }, false },
-        { "surround", { Set::create5point1() }, { Set::create5point1() }, false },
-        { "no input bus", {}, { Set::stereo() }, false },
-        { "no output bus", { Set::stereo() }, {}, false },
+        {"stereo to stereo", {Set::stereo()}, {Set::stereo()}, true},
+        {"mono to stereo", {Set::mono()}, {Set::stereo()}, false},
+        {"stereo to mono", {Set::stereo()}, {Set::mono()}, false},
+        {"mono to mono", {Set::mono()}, {Set::mono()}, false},
+        {"surround", {Set::create5point1()}, {Set::create5point1()}, false},
+        {"no input bus", {}, {Set::stereo()}, false},
+        {"no output bus", {Set::stereo()}, {}, false},
     };
 
     Tandro_Beta3AudioProcessor processor;

@@ -7,31 +7,31 @@
 
 namespace
 {
-    constexpr double rate = 48000.0;
-    constexpr int blockSize = 512;
-    constexpr auto everyAllocation = ScopedAllocationCounter::Scope::everyHeapAllocation;
+constexpr double rate = 48000.0;
+constexpr int blockSize = 512;
+constexpr auto everyAllocation = ScopedAllocationCounter::Scope::everyHeapAllocation;
 
-    // Allocations on this thread while running blocks.
-    std::int64_t allocationsOver (int numBlocks, const std::function<void()>& runBlock)
-    {
-        const ScopedAllocationCounter counter (everyAllocation);
-        for (int block = 0; block < numBlocks; ++block)
-            runBlock();
-        return counter.getCount();
-    }
+// Allocations on this thread while running blocks.
+std::int64_t allocationsOver (int numBlocks, const std::function<void()>& runBlock)
+{
+    const ScopedAllocationCounter counter (everyAllocation);
+    for (int block = 0; block < numBlocks; ++block)
+        runBlock();
+    return counter.getCount();
+}
 
-    // What one band split of numSamples costs in allocations by itself. With
-    // FFTW behind the framework's FFT this is not zero: FFTW's transforms for
-    // the convolutions' in-place plans allocate scratch memory on every call.
-    // JUCE's own FFT allocates nothing here.
-    std::int64_t allocationsOfOneSplit (LinearPhaseCrossover& crossover, int numSamples)
-    {
-        juce::AudioBuffer<float> input (2, numSamples), low (2, numSamples), high (2, numSamples);
-        input.clear();
-        const ScopedAllocationCounter counter (everyAllocation);
-        crossover.split (input.getReadPointer (0), input.getReadPointer (1), numSamples, low.getWritePointer (0), low.getWritePointer (1), high.getWritePointer (0), high.getWritePointer (1));
-        return counter.getCount();
-    }
+// What one band split of numSamples costs in allocations by itself. With
+// FFTW behind the framework's FFT this is not zero: FFTW's transforms for
+// the convolutions' in-place plans allocate scratch memory on every call.
+// JUCE's own FFT allocates nothing here.
+std::int64_t allocationsOfOneSplit (LinearPhaseCrossover& crossover, int numSamples)
+{
+    juce::AudioBuffer<float> input (2, numSamples), low (2, numSamples), high (2, numSamples);
+    input.clear();
+    const ScopedAllocationCounter counter (everyAllocation);
+    crossover.split (input.getReadPointer (0), input.getReadPointer (1), numSamples, low.getWritePointer (0), low.getWritePointer (1), high.getWritePointer (0), high.getWritePointer (1));
+    return counter.getCount();
+}
 } // namespace
 
 // Once prepared, every steady kind of block allocates nothing on the audio
@@ -55,11 +55,11 @@ TEST (ProcessorRealTime, SteadyBlocksAllocateNothing)
         const char* name;
         Kind kind;
     } cases[] = {
-        { "processing and metering", Kind::processing },
-        { "fix active", Kind::fixActive },
-        { "steady bypass", Kind::steadyBypass },
-        { "host bypass", Kind::hostBypass },
-        { "silence decay", Kind::silenceDecay },
+        {"processing and metering", Kind::processing},
+        {"fix active", Kind::fixActive},
+        {"steady bypass", Kind::steadyBypass},
+        {"host bypass", Kind::hostBypass},
+        {"silence decay", Kind::silenceDecay},
     };
 
     for (const auto& c : cases)
@@ -120,14 +120,30 @@ TEST (ProcessorRealTime, OnlyRedesignsAndOversizedBlocksAllocate)
         std::function<void (ProcessorHarness&)> change;
         bool allocates;
     } cases[] = {
-        { "bypass engages", [] (ProcessorHarness& h) { h.setParameter (ParameterIds::bpassdelay, 1.0f); }, false },
-        { "monitoring switches", [] (ProcessorHarness& h) { h.setParameter (ParameterIds::bandSelect, 1.0f); }, false },
-        { "mono switches", [] (ProcessorHarness& h) { h.setParameter (ParameterIds::monoListen, 1.0f); }, false },
-        { "fix switches on", [] (ProcessorHarness& h) { h.setParameter (ParameterIds::corrThreshold, 1.0f); h.publishInputCorrelation (0.0f); }, false },
-        { "channel moves", [] (ProcessorHarness& h) { h.setParameter (ParameterIds::chnl, 1.0f); }, false },
-        { "all-pass redesign", [] (ProcessorHarness& h) { h.setParameter (ParameterIds::frequency, 80.2f); }, true },
-        { "crossover retune", [] (ProcessorHarness& h) { h.setParameter (ParameterIds::frequency, 120.0f); }, true },
-        { "monitoring cutoff", [] (ProcessorHarness& h) { h.processor.monitorCutoffHz = 300.0f; }, true },
+        {"bypass engages", [] (ProcessorHarness& h)
+         { h.setParameter (ParameterIds::bpassdelay, 1.0f); },
+         false},
+        {"monitoring switches", [] (ProcessorHarness& h)
+         { h.setParameter (ParameterIds::bandSelect, 1.0f); },
+         false},
+        {"mono switches", [] (ProcessorHarness& h)
+         { h.setParameter (ParameterIds::monoListen, 1.0f); },
+         false},
+        {"fix switches on", [] (ProcessorHarness& h)
+         { h.setParameter (ParameterIds::corrThreshold, 1.0f); h.publishInputCorrelation (0.0f); },
+         false},
+        {"channel moves", [] (ProcessorHarness& h)
+         { h.setParameter (ParameterIds::chnl, 1.0f); },
+         false},
+        {"all-pass redesign", [] (ProcessorHarness& h)
+         { h.setParameter (ParameterIds::frequency, 80.2f); },
+         true},
+        {"crossover retune", [] (ProcessorHarness& h)
+         { h.setParameter (ParameterIds::frequency, 120.0f); },
+         true},
+        {"monitoring cutoff", [] (ProcessorHarness& h)
+         { h.processor.monitorCutoffHz = 300.0f; },
+         true},
     };
 
     for (const auto& c : cases)

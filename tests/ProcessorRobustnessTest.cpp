@@ -5,14 +5,14 @@
 
 namespace
 {
-    bool allFinite (const juce::AudioBuffer<float>& buffer)
-    {
-        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                if (! std::isfinite (buffer.getSample (channel, i)))
-                    return false;
-        return true;
-    }
+bool allFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (channel, i)))
+                return false;
+    return true;
+}
 } // namespace
 
 // The engine does not sanitise its input. A block holding NaN, infinity or a
@@ -23,7 +23,7 @@ namespace
 // and the monitoring low-pass recover as well.
 TEST (ProcessorRobustness, BadSamplesDoNotOutlastTheFilterHistories)
 {
-    const float badValues[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), 1.0e30f };
+    const float badValues[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), 1.0e30f};
 
     const struct
     {
@@ -33,9 +33,9 @@ TEST (ProcessorRobustness, BadSamplesDoNotOutlastTheFilterHistories)
         bool monitoring;
         bool fixExpected;
     } cases[] = {
-        { "fix off", StereoSource::Image::wideHigh, 0.0f, false, false },
-        { "fix on", StereoSource::Image::antiPhaseLow, 1.0f, false, true },
-        { "fix on, monitoring", StereoSource::Image::antiPhaseLow, 1.0f, true, true },
+        {"fix off", StereoSource::Image::wideHigh, 0.0f, false, false},
+        {"fix on", StereoSource::Image::antiPhaseLow, 1.0f, false, true},
+        {"fix on, monitoring", StereoSource::Image::antiPhaseLow, 1.0f, true, true},
     };
 
     for (const auto& c : cases)
@@ -85,10 +85,10 @@ TEST (ProcessorRobustness, BlockSizesAndSampleRates)
         hostBypass
     };
 
-    const double rates[] = { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 };
-    const int blockSizes[] = { 1, 7, 512, 513, 4096 };
+    const double rates[] = {22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0};
+    const int blockSizes[] = {1, 7, 512, 513, 4096};
 
-    for (const auto path : { Path::processing, Path::powerBypass, Path::hostBypass })
+    for (const auto path : {Path::processing, Path::powerBypass, Path::hostBypass})
         for (const auto rate : rates)
             for (const auto blockSize : blockSizes)
             {
@@ -130,7 +130,7 @@ TEST (ProcessorRobustness, NarrowBlocksAreSilenced)
     ProcessorHarness h;
     h.prepare (48000.0, 512);
 
-    for (const auto channels : { 0, 1 })
+    for (const auto channels : {0, 1})
     {
         juce::AudioBuffer<float> buffer (channels, 64);
         for (int c = 0; c < channels; ++c)

@@ -5,69 +5,69 @@
 
 namespace
 {
-    // Worked out by hand from the parameter defaults: allPassQ's declared
-    // 0.707 snaps to the 0.01 grid from 0.3 as 0.3f + 41 * 0.01f, which in
-    // single precision is 0.71000004 (0.7100000381469727 widened to double);
-    // whole values print with one decimal place.
-    const char* const defaultStateText =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tandro>"
-        "<PARAM id=\"allPassQ\" value=\"0.7100000381469727\"/>"
-        "<PARAM id=\"bandSelect\" value=\"0.0\"/>"
-        "<PARAM id=\"bpassdelay\" value=\"0.0\"/>"
-        "<PARAM id=\"chnl\" value=\"0.0\"/>"
-        "<PARAM id=\"corrThreshold\" value=\"1.0\"/>"
-        "<PARAM id=\"frequency\" value=\"80.0\"/>"
-        "<PARAM id=\"monoListen\" value=\"0.0\"/>"
-        "</Tandro>";
+// Worked out by hand from the parameter defaults: allPassQ's declared
+// 0.707 snaps to the 0.01 grid from 0.3 as 0.3f + 41 * 0.01f, which in
+// single precision is 0.71000004 (0.7100000381469727 widened to double);
+// whole values print with one decimal place.
+const char* const defaultStateText =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tandro>"
+    "<PARAM id=\"allPassQ\" value=\"0.7100000381469727\"/>"
+    "<PARAM id=\"bandSelect\" value=\"0.0\"/>"
+    "<PARAM id=\"bpassdelay\" value=\"0.0\"/>"
+    "<PARAM id=\"chnl\" value=\"0.0\"/>"
+    "<PARAM id=\"corrThreshold\" value=\"1.0\"/>"
+    "<PARAM id=\"frequency\" value=\"80.0\"/>"
+    "<PARAM id=\"monoListen\" value=\"0.0\"/>"
+    "</Tandro>";
 
-    juce::MemoryBlock blockFromText (const juce::String& text, juce::uint32 magic = 0x21324356)
+juce::MemoryBlock blockFromText (const juce::String& text, juce::uint32 magic = 0x21324356)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (static_cast<int> (magic));
+    out.writeInt (static_cast<int> (text.getNumBytesAsUTF8()));
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeByte (0);
+    out.flush();
+    return block;
+}
+
+juce::MemoryBlock saveState (Tandro_Beta3AudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+juce::String textOf (const juce::MemoryBlock& block)
+{
+    return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, static_cast<int> (block.getSize()) - 9);
+}
+
+float plainValue (Tandro_Beta3AudioProcessor& processor, const char* id)
+{
+    return processor.apvts.getRawParameterValue (id)->load();
+}
+
+void setPlain (Tandro_Beta3AudioProcessor& processor, const char* id, float value)
+{
+    auto* parameter = processor.apvts.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+// A processor with one entry in its undo history and frequency at 120.
+struct ProcessorStateWithHistory : ::testing::Test
+{
+    void SetUp() override
     {
-        juce::MemoryBlock block;
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (static_cast<int> (magic));
-        out.writeInt (static_cast<int> (text.getNumBytesAsUTF8()));
-        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-        out.writeByte (0);
-        out.flush();
-        return block;
+        setPlain (processor, ParameterIds::frequency, 120.0f);
+        before = saveState (processor);
+        ASSERT_TRUE (processor.undoManager.canUndo());
     }
 
-    juce::MemoryBlock saveState (Tandro_Beta3AudioProcessor& processor)
-    {
-        juce::MemoryBlock block;
-        processor.getStateInformation (block);
-        return block;
-    }
-
-    juce::String textOf (const juce::MemoryBlock& block)
-    {
-        return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, static_cast<int> (block.getSize()) - 9);
-    }
-
-    float plainValue (Tandro_Beta3AudioProcessor& processor, const char* id)
-    {
-        return processor.apvts.getRawParameterValue (id)->load();
-    }
-
-    void setPlain (Tandro_Beta3AudioProcessor& processor, const char* id, float value)
-    {
-        auto* parameter = processor.apvts.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
-
-    // A processor with one entry in its undo history and frequency at 120.
-    struct ProcessorStateWithHistory : ::testing::Test
-    {
-        void SetUp() override
-        {
-            setPlain (processor, ParameterIds::frequency, 120.0f);
-            before = saveState (processor);
-            ASSERT_TRUE (processor.undoManager.canUndo());
-        }
-
-        Tandro_Beta3AudioProcessor processor;
-        juce::MemoryBlock before;
-    };
+    Tandro_Beta3AudioProcessor processor;
+    juce::MemoryBlock before;
+};
 } // namespace
 
 TEST (ProcessorState, NewInstanceBlockIsByteExact)
@@ -124,13 +124,13 @@ TEST_F (ProcessorStateWithHistory, RejectedBlocksChangeNothing)
         const char* name;
         juce::MemoryBlock block;
     } cases[] = {
-        { "8 bytes", shortBlock },
-        { "wrong magic", blockFromText (valid, 0x21324357) },
-        { "length 0", zeroLength },
-        { "negative length", negativeLength },
-        { "malformed XML", blockFromText ("<?xml version=\"1.0\"?> <Tandro><PARAM id=\"frequency\" value=\"200\"") },
-        { "empty text", blockFromText ("") },
-        { "preset root", blockFromText ("<TandroPreset><PARAM id=\"frequency\" value=\"200.0\"/></TandroPreset>") },
+        {"8 bytes", shortBlock},
+        {"wrong magic", blockFromText (valid, 0x21324357)},
+        {"length 0", zeroLength},
+        {"negative length", negativeLength},
+        {"malformed XML", blockFromText ("<?xml version=\"1.0\"?> <Tandro><PARAM id=\"frequency\" value=\"200\"")},
+        {"empty text", blockFromText ("")},
+        {"preset root", blockFromText ("<TandroPreset><PARAM id=\"frequency\" value=\"200.0\"/></TandroPreset>")},
     };
 
     for (const auto& c : cases)
@@ -153,10 +153,10 @@ TEST (ProcessorState, AcceptedBlocksApplyTheParameterTreeRules)
         float frequency;
     } cases[] = {
         // The root is compared without regard to case.
-        { "capital root", "<TANDRO><PARAM id=\"frequency\" value=\"200.0\"/></TANDRO>", 200.0f },
-        { "frequency without value", "<Tandro><PARAM id=\"frequency\"/></Tandro>", 80.0f },
-        { "frequency clamped", "<Tandro><PARAM id=\"frequency\" value=\"1000\"/></Tandro>", 500.0f },
-        { "not a number", "<Tandro><PARAM id=\"frequency\" value=\"abc\"/></Tandro>", 20.0f },
+        {"capital root", "<TANDRO><PARAM id=\"frequency\" value=\"200.0\"/></TANDRO>", 200.0f},
+        {"frequency without value", "<Tandro><PARAM id=\"frequency\"/></Tandro>", 80.0f},
+        {"frequency clamped", "<Tandro><PARAM id=\"frequency\" value=\"1000\"/></Tandro>", 500.0f},
+        {"not a number", "<Tandro><PARAM id=\"frequency\" value=\"abc\"/></Tandro>", 20.0f},
     };
 
     for (const auto& c : cases)
@@ -201,17 +201,21 @@ TEST (ProcessorState, AdvancedSettingsAreNotPartOfTheState)
 
 namespace
 {
-    // Collects the log lines of the framework, where its assertions go, so the
-    // fuzz test can tell its own findings from the framework's debug checks.
-    struct LogCapture : juce::Logger
+// Collects the log lines of the framework, where its assertions go, so the
+// fuzz test can tell its own findings from the framework's debug checks.
+struct LogCapture : juce::Logger
+{
+    LogCapture()
+        : previous (juce::Logger::getCurrentLogger())
     {
-        LogCapture() : previous (juce::Logger::getCurrentLogger()) { juce::Logger::setCurrentLogger (this); }
-        ~LogCapture() override { juce::Logger::setCurrentLogger (previous); }
-        void logMessage (const juce::String& message) override { messages.add (message); }
+        juce::Logger::setCurrentLogger (this);
+    }
+    ~LogCapture() override { juce::Logger::setCurrentLogger (previous); }
+    void logMessage (const juce::String& message) override { messages.add (message); }
 
-        juce::Logger* previous;
-        juce::StringArray messages;
-    };
+    juce::Logger* previous;
+    juce::StringArray messages;
+};
 } // namespace
 
 // Random bytes, and valid blocks with random bytes overwritten or cut off:

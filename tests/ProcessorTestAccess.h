@@ -6,7 +6,10 @@
 class ProcessorTestAccess
 {
 public:
-    explicit ProcessorTestAccess (Tandro_Beta3AudioProcessor& p) : processor (p) {}
+    explicit ProcessorTestAccess (Tandro_Beta3AudioProcessor& p)
+        : processor (p)
+    {
+    }
 
     bool& fixActive() { return processor.fixActive; }
     bool& prevFixActive() { return processor.prevFixActive; }

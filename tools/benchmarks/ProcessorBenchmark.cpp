@@ -8,25 +8,25 @@
 
 namespace
 {
-    // Two seconds of a stereo signal (100 Hz plus 3 kHz) that the host plays
-    // in a loop; with antiPhaseLow the right channel's 100 Hz is inverted, a
-    // decorrelated low end that keeps the fix switched on.
-    juce::AudioBuffer<float> makeLoop (double sampleRate, int blockSize, bool antiPhaseLow)
+// Two seconds of a stereo signal (100 Hz plus 3 kHz) that the host plays
+// in a loop; with antiPhaseLow the right channel's 100 Hz is inverted, a
+// decorrelated low end that keeps the fix switched on.
+juce::AudioBuffer<float> makeLoop (double sampleRate, int blockSize, bool antiPhaseLow)
+{
+    const auto length = (static_cast<int> (2.0 * sampleRate) / blockSize) * blockSize;
+    juce::AudioBuffer<float> loop (2, length);
+
+    for (int i = 0; i < length; ++i)
     {
-        const auto length = (static_cast<int> (2.0 * sampleRate) / blockSize) * blockSize;
-        juce::AudioBuffer<float> loop (2, length);
-
-        for (int i = 0; i < length; ++i)
-        {
-            const auto t = static_cast<double> (i) / sampleRate;
-            const auto low = 0.25f * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * 100.0 * t));
-            const auto high = 0.1f * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * 3000.0 * t));
-            loop.setSample (0, i, low + high);
-            loop.setSample (1, i, (antiPhaseLow ? -low : low) + high);
-        }
-
-        return loop;
+        const auto t = static_cast<double> (i) / sampleRate;
+        const auto low = 0.25f * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * 100.0 * t));
+        const auto high = 0.1f * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * 3000.0 * t));
+        loop.setSample (0, i, low + high);
+        loop.setSample (1, i, (antiPhaseLow ? -low : low) + high);
     }
+
+    return loop;
+}
 } // namespace
 
 // Whole processBlock: args are the sample rate, the block size (also the
@@ -95,5 +95,5 @@ static void BM_ProcessBlock (benchmark::State& state)
     setRealTimeCounters (state, blockSize, sampleRate);
 }
 BENCHMARK (BM_ProcessBlock)
-    ->ArgNames ({ "rate", "block", "fix" })
-    ->ArgsProduct ({ { 44100, 48000 }, { 32, 64, 128, 512, 1024 }, { 0, 1 } });
+    ->ArgNames ({"rate", "block", "fix"})
+    ->ArgsProduct ({{44100, 48000}, {32, 64, 128, 512, 1024}, {0, 1}});
