@@ -74,6 +74,12 @@ public:
         or more since the last design. Same threads and cost as above. */
     void updateMonitorFilter();
 
+    /** Turns corrAvgTimeMs into both meters' averaging window, in samples at
+        sampleRate, and posts it into their request slots; each meter applies
+        it at its next analysis. Message thread or prepareToPlay; lock-free,
+        no allocation. */
+    void updateCorrelatorWindow();
+
     // Members in the order they are built. Access changes along the way so
     // that construction order stays as documented.
     juce::UndoManager undoManager;
@@ -172,7 +178,6 @@ private:
     void runMonitorChains (juce::AudioBuffer<float>& buffer);
     void storePreviousStates (const BlockStates& states);
     void feedOrDecayOutputMeter (const juce::AudioBuffer<float>& buffer, bool feedMeters);
-    void updateCorrelatorWindow();
     void sizeFadeCopies (int numSamples);
     static void copyBlock (juce::AudioBuffer<float>& dest, const juce::AudioBuffer<float>& source);
 

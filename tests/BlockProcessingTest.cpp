@@ -405,3 +405,29 @@ TEST (BlockProcessing, PrepareReportsLatencyAndPostsTheWindow)
     h.processBypassed (buffer);
     EXPECT_EQ (h.access.bypassDelayBuffer().getNumSamples(), 64 + 257);
 }
+
+TEST (BlockProcessing, CorrelatorWindowFollowsTheAveragingTime)
+{
+    const struct
+    {
+        double rate;
+        float ms;
+        int window;
+    } cases[] = {
+        {44100.0, 650.0f, 11466},
+        {48000.0, 650.0f, 12480},
+        {22050.0, 1.0f, 8},
+        {192000.0, 3000.0f, 230400},
+        {44100.0, 0.001f, 1},
+    };
+
+    for (const auto& c : cases)
+    {
+        ProcessorHarness h;
+        h.prepare (c.rate, 512);
+        h.processor.corrAvgTimeMs = c.ms;
+        h.processor.updateCorrelatorWindow();
+        EXPECT_EQ (h.processor.inputMeter.pendingWindowSamples.load(), c.window) << c.ms;
+        EXPECT_EQ (h.processor.outputMeter.pendingWindowSamples.load(), c.window) << c.ms;
+    }
+}
