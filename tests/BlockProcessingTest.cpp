@@ -1,4 +1,3 @@
-#include "engine/Crossfade.h"
 #include "engine/ParameterIds.h"
 #include "tests/ProcessorHarness.h"
 
@@ -9,19 +8,6 @@ namespace
 constexpr float tolerance = 1.0e-6f;
 
 juce::AudioBuffer<float> copyOf (const juce::AudioBuffer<float>& b) { return juce::AudioBuffer<float> (b); }
-
-// out = (1 - w) * from + w * to, with the engine's weights.
-juce::AudioBuffer<float> faded (const juce::AudioBuffer<float>& from, const juce::AudioBuffer<float>& to)
-{
-    juce::AudioBuffer<float> out (2, from.getNumSamples());
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < from.getNumSamples(); ++i)
-        {
-            const auto w = static_cast<float> (i) / static_cast<float> (from.getNumSamples());
-            out.setSample (c, i, (1.0f - w) * from.getSample (c, i) + w * to.getSample (c, i));
-        }
-    return out;
-}
 
 // The mono step written out independently of the engine.
 juce::AudioBuffer<float> monoStep (const juce::AudioBuffer<float>& in, bool wasMono, bool isMono)

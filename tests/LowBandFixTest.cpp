@@ -34,17 +34,6 @@ struct FixDriver
     StereoSource source;
 };
 
-juce::AudioBuffer<float> fadedChannel (const juce::AudioBuffer<float>& from, const juce::AudioBuffer<float>& to, int channel)
-{
-    juce::AudioBuffer<float> out (1, from.getNumSamples());
-    for (int i = 0; i < from.getNumSamples(); ++i)
-    {
-        const auto w = static_cast<float> (i) / static_cast<float> (from.getNumSamples());
-        out.setSample (0, i, (1.0f - w) * from.getSample (channel, i) + w * to.getSample (channel, i));
-    }
-    return out;
-}
-
 float channelDifference (const juce::AudioBuffer<float>& a, int channelA, const juce::AudioBuffer<float>& b, int channelB)
 {
     float largest = 0.0f;
@@ -182,7 +171,7 @@ TEST (LowBandFix, ChannelChangeFadesBetweenChannelsWithinOneBlock)
     const auto left = switchingOnLeft.run (0.0f);
 
     EXPECT_LT (channelDifference (fade, 0, left, 0), exact);
-    EXPECT_LT (channelDifference (fade, 1, fadedChannel (right, left, 1), 0), exact);
+    EXPECT_LT (channelDifference (fade, 1, faded (right, left), 1), exact);
     EXPECT_GT (channelDifference (right, 1, left, 1), 1.0e-6f) << "the two treatments must differ";
 
     const auto after = moving.run (0.0f);

@@ -141,3 +141,17 @@ float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<
 
     return largest;
 }
+
+juce::AudioBuffer<float> faded (const juce::AudioBuffer<float>& from, const juce::AudioBuffer<float>& to)
+{
+    juce::AudioBuffer<float> out (2, from.getNumSamples());
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < from.getNumSamples(); ++i)
+        {
+            const auto w = static_cast<float> (i) / static_cast<float> (from.getNumSamples());
+            out.setSample (c, i, (1.0f - w) * from.getSample (c, i) + w * to.getSample (c, i));
+        }
+
+    return out;
+}

@@ -80,5 +80,9 @@ private:
     std::vector<float> history[2];
 };
 
+/** The one-block crossfade written out independently of the engine:
+    (1 - w) * from + w * to with w = i / N, on channels 0 and 1. */
+juce::AudioBuffer<float> faded (const juce::AudioBuffer<float>& from, const juce::AudioBuffer<float>& to);
+
 /** Largest absolute difference between channels 0 and 1 of two buffers. */
 float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
