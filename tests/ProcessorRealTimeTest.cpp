@@ -34,6 +34,24 @@ std::int64_t allocationsOfOneSplit (LinearPhaseCrossover& crossover, int numSamp
 }
 } // namespace
 
+// The checks below rest on the counter seeing what JUCE's buffers allocate
+// with malloc directly, besides operator new, and only when asked to.
+TEST (AllocationCounter, CountsTheCAllocatorWhenAsked)
+{
+    if (! ScopedAllocationCounter::countsCAllocator())
+        GTEST_SKIP() << "a sanitizer owns the C allocator";
+
+    const ScopedAllocationCounter newOnly;
+    const ScopedAllocationCounter every (everyAllocation);
+    juce::AudioBuffer<float> buffer (2, 256); // JUCE's buffers take their memory with malloc
+    auto object = std::make_unique<int> (1);
+    buffer.clear();
+    ASSERT_EQ (buffer.getSample (1, 255), 0.0f);
+
+    EXPECT_EQ (newOnly.getCount(), 1);
+    EXPECT_EQ (every.getCount(), 2);
+}
+
 // Once prepared, every steady kind of block allocates nothing on the audio
 // thread beyond what the crossover's split allocates by itself: processing
 // with the fix off and on, metering blocks (every block at 48 kHz / 512),
