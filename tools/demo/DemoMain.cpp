@@ -7,6 +7,7 @@
 #include "tools/demo/DemoSignal.h"
 #include "tools/demo/LowBandCorrelation.h"
 #include "tools/demo/LowBandDifference.h"
+#include "tools/host/CommandLineArguments.h"
 #include "tools/host/WavFileIO.h"
 
 #include <iostream>
@@ -120,10 +121,7 @@ int report (const juce::StringArray& arguments)
 
 int main (int argc, char** argv)
 {
-    juce::StringArray arguments;
-
-    for (int i = 1; i < argc; ++i)
-        arguments.add (juce::String::fromUTF8 (argv[i]));
+    const auto arguments = commandLineArguments (argc, argv);
 
     if (arguments[0] == "generate")
         return generate (arguments);

@@ -2,6 +2,7 @@
 // drives it offline: prints its latency and parameters, sets parameters,
 // processes WAV files and saves or restores its state.
 
+#include "tools/host/CommandLineArguments.h"
 #include "tools/host/HostOptions.h"
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/OfflineRenderer.h"
@@ -65,6 +66,12 @@ int run (const HostOptions& options)
     if (plugin == nullptr)
         return fail (error);
 
+    // State and parameters go to a prepared plug-in: some formats rebuild
+    // their instance when preparing, and changes reach the plug-in with the
+    // blocks that settle() plays.
+    OfflineRenderer renderer (*plugin);
+    renderer.prepare();
+
     if (options.stateToLoad != juce::File())
     {
         juce::MemoryBlock state;
@@ -80,8 +87,8 @@ int run (const HostOptions& options)
             return fail ("no parameter named \"" + name + "\"; the plug-in has: "
                          + plugin->getParameterNames().joinIntoString (", "));
 
-    OfflineRenderer renderer (*plugin);
-    renderer.prepare();
+    if (options.stateToLoad != juce::File() || ! options.parameterValues.empty())
+        renderer.settle();
 
     if (options.printInfo)
         printInfo (*plugin, options.plugin);
@@ -112,10 +119,7 @@ int run (const HostOptions& options)
 
 int main (int argc, char** argv)
 {
-    juce::StringArray arguments;
-
-    for (int i = 1; i < argc; ++i)
-        arguments.add (juce::String::fromUTF8 (argv[i]));
+    const auto arguments = commandLineArguments (argc, argv);
 
     HostOptions options;
     const auto problem = options.parse (arguments);

@@ -25,7 +25,12 @@ void OfflineRenderer::prepare()
     instance.setRateAndBufferSizeDetails (settings.sampleRate, settings.blockSize);
     instance.prepareToPlay (settings.sampleRate, settings.blockSize);
     prepared = true;
+    settle();
+}
 
+void OfflineRenderer::settle()
+{
+    const auto& settings = plugin.getSettings();
     const auto blockMs = 1000.0 * settings.blockSize / settings.sampleRate;
     const auto settleBlocks = juce::jmax (1, (int) std::ceil (settleSeconds * settings.sampleRate / settings.blockSize));
     juce::AudioBuffer<float> silence (2, settings.blockSize);
@@ -38,8 +43,7 @@ void OfflineRenderer::prepare()
         nextBlockTime += blockMs;
         const auto wait = nextBlockTime - juce::Time::getMillisecondCounterHiRes();
 
-        if (wait > 0.0)
-            juce::Thread::sleep ((int) std::ceil (wait));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::jmax (1, (int) std::ceil (wait)));
     }
 }
 

@@ -14,16 +14,21 @@ public:
     explicit OfflineRenderer (HostedPlugin& plugin);
     ~OfflineRenderer();
 
-    /** Prepares the plug-in at its settings and plays it a short stretch of
-        silence at real-time pace, about a quarter of a second.
-
-        Plug-ins may finish preparing on threads of their own (convolutions
-        load their impulse responses in the background) and take the result
-        over while processing; an offline render runs far faster than real
-        time and would otherwise hear that hand-over in its first blocks. The
-        silence also carries parameter changes made before into the plug-in,
-        and hosts learn the latency from the first processed blocks. */
+    /** Prepares the plug-in at its settings, then settles it. */
     void prepare();
+
+    /** Plays the plug-in a quarter of a second of silence at real-time pace
+        while the message loop runs.
+
+        Plug-ins finish some work on threads of their own and take the result
+        over while processing (convolutions load their impulse responses in
+        the background), and report some changes to the host asynchronously
+        (a VST3 plug-in announces a new latency through the message loop). An
+        offline render runs far faster than real time and would otherwise
+        hear the hand-over in its first blocks. Parameter changes and restored
+        states reach the plug-in with these blocks too: call it again after
+        making them. */
+    void settle();
 
     /** Processes the input's first two channels (a mono input feeds both)
         and then latency samples of silence, so that the output, whose first

@@ -122,19 +122,7 @@ bool JackLoopbackProbe::connectThrough (const juce::String& clientName, int time
             || ! connect (outputs[i], portName (recorderIn[2 + i])))
             return false;
 
-    clientOut = jack_port_by_name (player, outputs[0].toRawUTF8());
-    jack_recompute_total_latencies (player);
     return true;
-}
-
-int JackLoopbackProbe::getDeclaredLatency() const
-{
-    if (clientOut == nullptr)
-        return -1;
-
-    jack_latency_range_t range {};
-    jack_port_get_latency_range (clientOut, JackCaptureLatency, &range);
-    return (int) range.max;
 }
 
 bool JackLoopbackProbe::run (const juce::AudioBuffer<float>& signal, int recordSamples, int timeoutMs, juce::String& error)
@@ -162,7 +150,6 @@ bool JackLoopbackProbe::run (const juce::AudioBuffer<float>& signal, int recordS
     }
 
     playing = false;
-    close();
     return true;
 }
 

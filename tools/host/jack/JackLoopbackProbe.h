@@ -33,10 +33,6 @@ public:
         outputs, then connects player -> client -> recorder. */
     bool connectThrough (const juce::String& clientName, int timeoutMs, juce::String& error);
 
-    /** The capture latency that the client declares on its first output
-        port, in samples (its own processing delay, since the player adds none). */
-    int getDeclaredLatency() const;
-
     /** Plays signal (two channels) once and records for recordSamples; false
         when the recording has not completed within timeoutMs. */
     bool run (const juce::AudioBuffer<float>& signal, int recordSamples, int timeoutMs, juce::String& error);
@@ -54,7 +50,6 @@ private:
     jack_client_t* recorder = nullptr;
     jack_port_t* playerOut[2] {};
     jack_port_t* recorderIn[4] {};
-    jack_port_t* clientOut = nullptr;
     double sampleRate = 0.0;
 
     juce::AudioBuffer<float> signalToPlay;

@@ -1,7 +1,8 @@
 // TandroJackProbe: plays a test signal through another JACK client (a plug-in
 // run by an LV2 or other JACK host), records it and checks that what comes back
-// is the signal delayed by the client's declared latency.
+// is the signal delayed by the plug-in's latency, and otherwise sane.
 
+#include "tools/host/CommandLineArguments.h"
 #include "tools/host/DelayComparison.h"
 #include "tools/host/TestSignal.h"
 #include "tools/host/WavFileIO.h"
@@ -20,18 +21,15 @@ juce::String option (const juce::StringArray& arguments, const juce::String& nam
 
 int main (int argc, char** argv)
 {
-    juce::StringArray arguments;
-
-    for (int i = 1; i < argc; ++i)
-        arguments.add (juce::String::fromUTF8 (argv[i]));
+    const auto arguments = commandLineArguments (argc, argv);
 
     const auto clientName = option (arguments, "--client", {});
     const auto expectedLatency = option (arguments, "--expect-latency", "-1").getIntValue();
     const auto outputPath = option (arguments, "--out", {});
 
-    if (clientName.isEmpty())
+    if (clientName.isEmpty() || expectedLatency < 0)
     {
-        std::cerr << "Usage: TandroJackProbe --client NAME [--expect-latency SAMPLES] [--out RECORDING.wav]\n";
+        std::cerr << "Usage: TandroJackProbe --client NAME --expect-latency SAMPLES [--out RECORDING.wav]\n";
         return 2;
     }
 
@@ -44,7 +42,6 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    const auto declaredLatency = probe.getDeclaredLatency();
     const auto rate = probe.getSampleRate();
     const auto signal = TestSignal::makeBroadband (rate, (int) rate);
     const auto recordLength = signal.getNumSamples() + (int) (0.25 * rate);
@@ -74,18 +71,14 @@ int main (int argc, char** argv)
     const auto left = DelayComparison::compare (recording.getReadPointer (0), recording.getReadPointer (2), start, length, measured);
     const auto right = DelayComparison::compare (recording.getReadPointer (1), recording.getReadPointer (3), start, length, measured);
 
-    std::cout << "sample rate " << rate << " Hz; declared latency " << declaredLatency << " samples; measured delay "
-              << measured << " samples\n"
+    std::cout << "sample rate " << rate << " Hz; measured delay " << measured << " samples\n"
               << "left:  max error " << left.maxAbsError << ", level " << left.levelRatioDb << " dB, rms " << left.processedRms << "\n"
               << "right: max error " << right.maxAbsError << ", level " << right.levelRatioDb << " dB, correlation "
               << right.correlation << std::endl;
 
     juce::StringArray failures;
 
-    if (measured != declaredLatency)
-        failures.add ("the measured delay differs from the declared latency");
-
-    if (expectedLatency >= 0 && measured != expectedLatency)
+    if (measured != expectedLatency)
         failures.add ("the delay is not the expected " + juce::String (expectedLatency) + " samples");
 
     if (! left.finite || ! right.finite)

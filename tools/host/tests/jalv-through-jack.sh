@@ -3,13 +3,16 @@
 # JACK server that this script starts and stops, plays a test signal through
 # it with TandroJackProbe and checks what comes back.
 #
-# Usage: jalv-through-jack.sh BUNDLE.lv2 PLUGIN_URI PROBE [EXPECTED_LATENCY]
+# Usage: jalv-through-jack.sh BUNDLE.lv2 PLUGIN_URI PROBE LATENCY
+#
+# LATENCY is the plug-in's processing delay in samples, which the recording
+# must show.
 set -euo pipefail
 
 bundle=$1
 uri=$2
 probe=$3
-expected_latency=${4:-}
+latency=$4
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tandro-jalv.XXXXXX")
 server="tandro-test-$$-$RANDOM"
@@ -69,6 +72,4 @@ exec 3<> "$work/stdin"
 LV2_PATH="$work/lv2" timeout 60 jalv -x -n "$client" "$uri" <&3 > "$work/jalv.log" 2>&1 &
 jalv_pid=$!
 
-probe_args=(--client "$client" --out "$work/recording.wav")
-[ -n "$expected_latency" ] && probe_args+=(--expect-latency "$expected_latency")
-timeout 30 "$probe" "${probe_args[@]}"
+timeout 30 "$probe" --client "$client" --expect-latency "$latency" --out "$work/recording.wav"
