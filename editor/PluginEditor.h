@@ -72,9 +72,24 @@ public:
     };
 
 private:
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+
     void setUpLabel (juce::Label&, const juce::String& text, const juce::Font&, juce::Justification);
-    void setUpKnob (EditableSlider&, int textBoxWidth, int textBoxHeight, int decimals, const juce::String& suffix, std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>&, const juce::String& parameterId, const juce::String& componentId);
-    void setUpBacklitButton (BacklitButton&, const juce::String& onText, const juce::String& offText, juce::Colour onColour, juce::Colour offColour, const juce::String& parameterId, const juce::String& componentId);
+    void setUpKnob (EditableSlider&,
+                    int textBoxWidth,
+                    int textBoxHeight,
+                    int decimals,
+                    const juce::String& suffix,
+                    std::unique_ptr<SliderAttachment>&,
+                    const juce::String& parameterId,
+                    const juce::String& componentId);
+    void setUpBacklitButton (BacklitButton&,
+                             const juce::String& onText,
+                             const juce::String& offText,
+                             juce::Colour onColour,
+                             juce::Colour offColour,
+                             const juce::String& parameterId,
+                             const juce::String& componentId);
 
     void togglePower();
     void toggleParameter (const juce::String& parameterId);
@@ -109,9 +124,9 @@ private:
     // The preset name, the tooltip state, the secondary windows, the tooltip
     // box with its texts and the correlation display go here.
 
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> frequencyAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> thresholdAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> widthAttachment;
+    std::unique_ptr<SliderAttachment> frequencyAttachment;
+    std::unique_ptr<SliderAttachment> thresholdAttachment;
+    std::unique_ptr<SliderAttachment> widthAttachment;
     // The A/B slot buttons and slots, the undo and redo buttons and their two
     // looks go here, before chevronLookAndFeel: a look is destroyed before the
     // buttons it serves, so the destructor detaches it first.

@@ -68,8 +68,6 @@ juce::AudioProcessorValueTreeState::ParameterLayout Tandro_Beta3AudioProcessor::
     return layout;
 }
 
-juce::AudioProcessorEditor* Tandro_Beta3AudioProcessor::createEditor() { return new juce::GenericAudioProcessorEditor (*this); }
-
 bool Tandro_Beta3AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto output = layouts.getMainOutputChannelSet();

@@ -1,6 +1,7 @@
 #include "editor/TandroLookAndFeel.h"
 #include "GuiTestSupport.h"
 #include "editor/PluginEditor.h"
+#include "editor/TandroFonts.h"
 #include "editor/TandroMenuLookAndFeel.h"
 
 #include <gtest/gtest.h>
@@ -138,7 +139,7 @@ TEST (TandroLookAndFeel, MenuLabelsAreDrawnPlainInsideATwoPixelInset)
     juce::Label label;
     label.setLookAndFeel (&lookAndFeel);
     label.setComponentID ("menuLabel");
-    label.setFont (juce::Font (11.0f, juce::Font::bold));
+    label.setFont (TandroFonts::bold (11.0f));
     label.setColour (juce::Label::backgroundColourId, juce::Colour (0xff203040));
     label.setColour (juce::Label::textColourId, juce::Colours::white);
     label.setText ("Menu", juce::dontSendNotification);

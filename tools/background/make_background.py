@@ -135,7 +135,6 @@ def main():
     d.text(sc(18, 6), "TANDRO", font=font(17), fill=(230, 236, 238))
     tw = d.textlength("TANDRO", font=font(17)) / SS
     d.text(sc(18 + tw + 10, 12), "LOW-END PHASE ALIGNMENT", font=font(8.5, bold=False), fill=(0, 150, 160))
-    d.rounded_rectangle(sc(WIDTH - 34, 14, WIDTH - 18, 22), 2 * SS, fill=(0, 140, 150))
     d.line(sc(18, 31, 18 + tw, 31), fill=(0, 200, 210), width=max(1, int(1.5 * SS)))
 
     # Control row strip behind the tooltips, A/B, undo/redo, menu and preset controls.
@@ -167,15 +166,17 @@ def main():
     # Power button slot below the frequency knob.
     recess_rounded(base, (264, 222, 356, 257), 17, depth=0.8, fill=(12, 12, 13))
 
-    # Correlation display bay.
-    recess_rounded(base, (8, 266, 612, 669), 8, depth=1.0, fill=(11, 11, 12))
+    # Correlation display bay, below the display's top edge (268): the display
+    # covers it, and the window folded to 317 rows shows plain surface above
+    # the footer instead of a cut-off panel.
+    recess_rounded(base, (10, 282, 610, 667), 8, depth=1.0, fill=(11, 11, 12))
     d = ImageDraw.Draw(base)
     for k in range(1, 8):
-        y = 268 + 399 * k / 8
-        d.line(sc(14, y, 606, y), fill=(20, 21, 23), width=SS)
+        y = 282 + 385 * k / 8
+        d.line(sc(16, y, 604, y), fill=(20, 21, 23), width=SS)
     for k in range(1, 12):
         x = 10 + 600 * k / 12
-        d.line(sc(x, 272, x, 663), fill=(17, 18, 20), width=SS)
+        d.line(sc(x, 286, x, 663), fill=(17, 18, 20), width=SS)
 
     # Footer strip (the last 43 rows): its own band, pinned to the bottom by the editor.
     fy = body_h

@@ -1,0 +1,299 @@
+#include "editor/PluginEditor.h"
+
+#include "editor/EditorLayout.h"
+#include "editor/TandroColors.h"
+#include "editor/TandroFonts.h"
+
+#include <BinaryData.h>
+
+namespace
+{
+const juce::Colour labelTextColour {0xffb2ffff};
+
+// U+25B2 and U+25BC: the fold button shows where the display will go.
+const char* const unfoldedArrow = "\xe2\x96\xb2";
+const char* const foldedArrow = "\xe2\x96\xbc";
+
+constexpr int refreshIntervalMs = 33;
+constexpr int footerRows = 43;
+constexpr float bypassedAlpha = 0.4f;
+
+/** Rotary range of the knobs: 150 degrees either side of twelve o'clock, from
+    -2.617994 to +2.617994 radians. The slider only accepts angles of 0 and
+    above, so both are given one full turn on: the same positions on the dial. */
+constexpr float knobStartAngle = juce::MathConstants<float>::twoPi - 2.617994f;
+constexpr float knobEndAngle = juce::MathConstants<float>::twoPi + 2.617994f;
+} // namespace
+
+Tandro_Beta3AudioProcessorEditor::Tandro_Beta3AudioProcessorEditor (Tandro_Beta3AudioProcessor& p)
+    : AudioProcessorEditor (p)
+    , audioProcessor (p)
+{
+    // Decoded for each window (a few milliseconds), not kept in the framework's
+    // image cache: the cache's purge timer may still run when a host unloads
+    // the plug-in just after closing the window, and a Linux VST3 host then
+    // has the framework destroy that timer off its message thread.
+    backgroundImage = juce::ImageFileFormat::loadFrom (BinaryData::background_png, (size_t) BinaryData::background_pngSize);
+
+    setLookAndFeel (&mainLookAndFeel);
+
+    aspectConstrainer.setMinimumSize (500, 480);
+    aspectConstrainer.setMaximumSize (1400, 1200);
+    aspectConstrainer.setFixedAspectRatio ((double) EditorLayout::designWidth / (double) EditorLayout::designHeight);
+
+    // The first child, so that every later child lies above it.
+    resizeCorner = std::make_unique<juce::ResizableCornerComponent> (this, &aspectConstrainer);
+    addAndMakeVisible (*resizeCorner);
+
+    addAndMakeVisible (powerButton);
+    powerButton.onClick = [this]
+    { togglePower(); };
+    powerButton.setComponentID ("6");
+
+    setUpLabel (tooltipsLabel, "Tooltips Off", TandroFonts::plain (14.0f), juce::Justification::centredLeft);
+    setUpLabel (menuLabel, "Menu", TandroFonts::bold (11.0f), juce::Justification::centredLeft);
+    tooltipsLabel.setComponentID ("menuLabel");
+    menuLabel.setComponentID ("menuLabel");
+    setUpLabel (presetLabel, "Default Setting", TandroFonts::plain (14.0f), juce::Justification::centred);
+
+    // The A/B slot, undo and redo buttons are added here.
+
+    setUpKnob (frequencyKnob, 60, 20, 0, " Hz", frequencyAttachment, "frequency", "0");
+    setUpKnob (thresholdKnob, 44, 16, 2, {}, thresholdAttachment, "corrThreshold", "5");
+    setUpKnob (widthKnob, 44, 16, 2, {}, widthAttachment, "allPassQ", "1");
+
+    setUpBacklitButton (channelButton, "Left", "Right", juce::Colour (0xff030bff), juce::Colour (0xffff4500), "chnl", "2");
+    setUpBacklitButton (modeButton, "Stereo", "Mono", juce::Colour (0xff00cc44), juce::Colour (0xff2288ff), "monoListen", "4");
+    setUpBacklitButton (bandButton, "Full", "Low", juce::Colour (0xff00cc44), juce::Colour (0xff2288ff), "bandSelect", "3");
+
+    addAndMakeVisible (chevronButton);
+    chevronButton.setButtonText (juce::String::fromUTF8 (unfoldedArrow));
+    chevronButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff252525));
+    chevronButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff252525));
+    chevronButton.setColour (juce::TextButton::textColourOffId, TandroColors::accent);
+    chevronButton.setColour (juce::TextButton::textColourOnId, TandroColors::accent);
+    chevronButton.onClick = [this]
+    { toggleFold(); };
+    chevronButton.setLookAndFeel (&chevronLookAndFeel);
+
+    // The correlation display, the tooltip box and the tooltip texts and
+    // listeners are set up here, in that order.
+
+    startTimer (refreshIntervalMs);
+    updateLabels();
+    setSize (EditorLayout::designWidth, EditorLayout::designHeight);
+    // The host may resize the window, and the framework adds its own corner
+    // resizer, which lies over resizeCorner; resized() snaps whatever it proposes.
+    setResizable (true, true);
+}
+
+Tandro_Beta3AudioProcessorEditor::~Tandro_Beta3AudioProcessorEditor()
+{
+    // Every look is detached before any look member goes: the button looks
+    // are declared after the buttons they serve and so are destroyed first.
+    setLookAndFeel (nullptr);
+    chevronButton.setLookAndFeel (nullptr);
+}
+
+void Tandro_Beta3AudioProcessorEditor::setUpLabel (juce::Label& label,
+                                                   const juce::String& text,
+                                                   const juce::Font& font,
+                                                   juce::Justification justification)
+{
+    addAndMakeVisible (label);
+    label.setText (text, juce::dontSendNotification);
+    label.setFont (font);
+    label.setColour (juce::Label::textColourId, labelTextColour);
+    label.setColour (juce::Label::backgroundColourId, juce::Colour (0x00000000));
+    label.setJustificationType (justification);
+    label.setInterceptsMouseClicks (true, false);
+    label.addMouseListener (this, false);
+}
+
+void Tandro_Beta3AudioProcessorEditor::setUpKnob (EditableSlider& knob,
+                                                  int textBoxWidth,
+                                                  int textBoxHeight,
+                                                  int decimals,
+                                                  const juce::String& suffix,
+                                                  std::unique_ptr<SliderAttachment>& attachment,
+                                                  const juce::String& parameterId,
+                                                  const juce::String& componentId)
+{
+    addAndMakeVisible (knob);
+    knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+    knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, textBoxWidth, textBoxHeight);
+    knob.setRotaryParameters (knobStartAngle, knobEndAngle, true);
+    knob.setNumDecimalPlacesToDisplay (decimals);
+
+    if (suffix.isNotEmpty())
+        knob.setTextValueSuffix (suffix);
+
+    // The attachment gives the knob the parameter's range, value and text, and
+    // begins an undo transaction at the start of each drag.
+    attachment = std::make_unique<SliderAttachment> (audioProcessor.apvts, parameterId, knob);
+    knob.setComponentID (componentId);
+}
+
+void Tandro_Beta3AudioProcessorEditor::setUpBacklitButton (BacklitButton& button,
+                                                           const juce::String& onText,
+                                                           const juce::String& offText,
+                                                           juce::Colour onColour,
+                                                           juce::Colour offColour,
+                                                           const juce::String& parameterId,
+                                                           const juce::String& componentId)
+{
+    addAndMakeVisible (button);
+    button.setTexts (onText, offText);
+    button.setColours (onColour, offColour);
+    button.onClick = [this, parameterId]
+    { toggleParameter (parameterId); };
+    button.setComponentID (componentId);
+}
+
+void Tandro_Beta3AudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+    g.setOpacity (1.0f);
+
+    // A null picture draws nothing and leaves the black.
+    const auto iw = backgroundImage.getWidth();
+    const auto bodyH = backgroundImage.getHeight() - footerRows;
+    const auto s = (float) getWidth() / (float) EditorLayout::designWidth;
+    const auto footerH = (int) ((float) footerRows * s);
+
+    g.drawImage (backgroundImage, 0, 0, getWidth(), (int) ((float) bodyH * s), 0, 0, iw, bodyH);
+    // The footer strip sits on the bottom edge whatever the window's height,
+    // over whatever of the body lies there.
+    g.drawImage (backgroundImage, 0, getHeight() - footerH, getWidth(), footerH, 0, bodyH, iw, footerRows);
+}
+
+void Tandro_Beta3AudioProcessorEditor::resized()
+{
+    // The height always follows from the width; a size that differs is
+    // replaced, and the resulting resize lays out.
+    const auto size = EditorLayout::enforcedSize (getWidth(), expanded);
+
+    if (getWidth() != size.x || getHeight() != size.y)
+    {
+        setBounds (getX(), getY(), size.x, size.y);
+        return;
+    }
+
+    const auto l = EditorLayout::compute (getWidth(), getHeight());
+
+    resizeCorner->setBounds (l.resizeCorner);
+    tooltipsLabel.setBounds (l.tooltipsLabel);
+    menuLabel.setBounds (l.menuLabel);
+    tooltipsLabel.setFont (TandroFonts::bold (l.largeFontHeight));
+    menuLabel.setFont (TandroFonts::bold (l.largeFontHeight));
+    // The A/B slot, undo and redo buttons take l.slotAButton to l.redoButton here.
+    presetLabel.setBounds (l.presetLabel);
+    presetLabel.setFont (TandroFonts::plain (l.largeFontHeight));
+    // The tooltip box takes l.tooltipBox and a font of l.tooltipFontHeight here.
+    powerButton.setBounds (l.powerButton);
+    channelButton.setBounds (l.channelButton);
+    channelButton.setFont (TandroFonts::bold (l.largeFontHeight));
+    thresholdKnob.setBounds (l.thresholdKnob);
+    frequencyKnob.setBounds (l.frequencyKnob);
+    widthKnob.setBounds (l.widthKnob);
+    modeButton.setBounds (l.modeButton);
+    modeButton.setFont (TandroFonts::bold (l.smallFontHeight));
+    bandButton.setBounds (l.bandButton);
+    bandButton.setFont (TandroFonts::bold (l.smallFontHeight));
+    chevronButton.setBounds (l.chevronButton);
+    // The correlation display takes l.correlationDisplay here, also while hidden.
+}
+
+int Tandro_Beta3AudioProcessorEditor::parameterIndexForComponentId (const juce::String& componentId)
+{
+    // Only the canonical form counts: "06", "+6" and " 6" name no parameter.
+    const auto value = componentId.getIntValue();
+    return juce::String (value) == componentId ? value : -1;
+}
+
+int Tandro_Beta3AudioProcessorEditor::getControlParameterIndex (juce::Component& component)
+{
+    return parameterIndexForComponentId (component.getComponentID());
+}
+
+void Tandro_Beta3AudioProcessorEditor::timerCallback()
+{
+    updateLabels();
+}
+
+void Tandro_Beta3AudioProcessorEditor::updateLabels()
+{
+    const bool bypassed = audioProcessor.currentBypass.load (std::memory_order_relaxed);
+    controlsEnabled = ! bypassed;
+
+    // The light shows the bypass however it was set: the button, automation,
+    // a restored state or a window opened while bypassed.
+    powerButton.setOn (bypassed);
+    channelButton.setOn (audioProcessor.currentChannel.load (std::memory_order_relaxed));
+    modeButton.setOn (! audioProcessor.currentMono.load (std::memory_order_relaxed));
+    bandButton.setOn (audioProcessor.currentBand.load (std::memory_order_relaxed) == 0);
+
+    const auto e = controlsEnabled;
+    const auto alpha = e ? 1.0f : bypassedAlpha;
+
+    for (auto* knob : {&frequencyKnob, &thresholdKnob, &widthKnob})
+        knob->setEnabled (e);
+
+    for (auto* knob : {&frequencyKnob, &thresholdKnob, &widthKnob})
+        knob->setAlpha (alpha);
+
+    channelButton.setEnabled (e);
+    channelButton.setAlpha (alpha);
+
+    // The labels stay enabled, but while bypassed a click falls through to the
+    // editor, which ignores it: no menu opens and tooltips cannot be switched.
+    for (auto* label : {&tooltipsLabel, &menuLabel, &presetLabel})
+    {
+        label->setAlpha (alpha);
+        label->setInterceptsMouseClicks (e, false);
+    }
+
+    // The A/B slot, undo and redo buttons take the alpha, then the enabled
+    // state, here.
+
+    // Listening controls stay usable while bypassed.
+    for (auto* button : {&modeButton, &bandButton})
+    {
+        button->setEnabled (true);
+        button->setAlpha (1.0f);
+    }
+
+    repaint();
+}
+
+void Tandro_Beta3AudioProcessorEditor::togglePower()
+{
+    // The new value follows from the cached state, not from the parameter, so
+    // a click always turns the light the button already shows into the truth.
+    const bool wasBypassed = audioProcessor.currentBypass.load (std::memory_order_relaxed);
+    audioProcessor.currentBypass.store (! wasBypassed, std::memory_order_relaxed);
+
+    if (auto* parameter = audioProcessor.apvts.getParameter ("bpassdelay"))
+        parameter->setValueNotifyingHost (wasBypassed ? 0.0f : 1.0f);
+}
+
+void Tandro_Beta3AudioProcessorEditor::toggleParameter (const juce::String& parameterId)
+{
+    // No gesture and no new transaction: the change joins the current one.
+    // The button's look follows at the first refresh after a processed block.
+    if (auto* parameter = audioProcessor.apvts.getParameter (parameterId))
+        parameter->setValueNotifyingHost (parameter->getValue() > 0.5f ? 0.0f : 1.0f);
+}
+
+void Tandro_Beta3AudioProcessorEditor::toggleFold()
+{
+    expanded = ! expanded;
+    chevronButton.setButtonText (juce::String::fromUTF8 (expanded ? unfoldedArrow : foldedArrow));
+    // The correlation display is shown or hidden here.
+
+    const auto designHeight = expanded ? EditorLayout::designHeight : EditorLayout::foldedDesignHeight;
+    aspectConstrainer.setFixedAspectRatio ((double) EditorLayout::designWidth / (double) designHeight);
+
+    // resized() then applies its own rounded height where the two differ.
+    setBounds (getX(), getY(), getWidth(), EditorLayout::foldRequestHeight (getWidth(), expanded));
+}

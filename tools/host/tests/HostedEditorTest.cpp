@@ -1,0 +1,120 @@
+#include "BuiltPluginFixture.h"
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <thread>
+
+namespace
+{
+/** Runs the message loop until the condition holds or five seconds pass. */
+bool pumpUntil (const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 500 && ! condition(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    return condition();
+}
+
+/** Feeds the instance blocks of a sine on a thread of its own, as a host's
+    audio thread would, until destroyed. */
+class AudioThread
+{
+public:
+    explicit AudioThread (juce::AudioPluginInstance& p)
+        : instance (p)
+        , thread ([this]
+                  { run(); })
+    {
+    }
+
+    ~AudioThread()
+    {
+        stop = true;
+        thread.join();
+    }
+
+    int blocks() const { return blockCount.load(); }
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> buffer (2, testBlockSize);
+        juce::MidiBuffer midi;
+        double phase = 0.0;
+
+        while (! stop)
+        {
+            for (int i = 0; i < testBlockSize; ++i, phase += 2.0 * juce::MathConstants<double>::pi * 60.0 / testSampleRate)
+            {
+                buffer.setSample (0, i, (float) (0.5 * std::sin (phase)));
+                buffer.setSample (1, i, (float) (0.5 * std::sin (phase + 1.0)));
+            }
+
+            instance.processBlock (buffer, midi);
+            ++blockCount;
+            // Roughly real time: a host calls once per block duration.
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    }
+
+    juce::AudioPluginInstance& instance;
+    std::atomic<bool> stop {false};
+    std::atomic<int> blockCount {0};
+    std::thread thread;
+};
+} // namespace
+
+/** The plug-in's window in a host: opened on screen, resized by the host and
+    closed, several times, while audio runs on another thread. */
+TEST (HostedEditor, Vst3WindowOpensResizesAndClosesWhileAudioRuns)
+{
+    juce::String error;
+    auto plugin = HostedPlugin::load (juce::File (TANDRO_VST3_BUNDLE), {testSampleRate, testBlockSize}, error);
+    ASSERT_NE (plugin, nullptr) << error;
+
+    auto& instance = plugin->getInstance();
+    ASSERT_TRUE (instance.hasEditor());
+    instance.prepareToPlay (testSampleRate, testBlockSize);
+
+    {
+        AudioThread audio (instance);
+
+        for (int round = 0; round < 4; ++round)
+        {
+            SCOPED_TRACE ("round " + juce::String (round));
+            std::unique_ptr<juce::AudioProcessorEditor> window (instance.createEditorIfNeeded());
+            ASSERT_NE (window, nullptr);
+
+            // Embedded in a host window of its own, as a host does, so that the
+            // window manager sizes the host window and not the plug-in view.
+            juce::Component hostWindow;
+            hostWindow.setSize (1400, 1500);
+            hostWindow.addAndMakeVisible (*window);
+            hostWindow.addToDesktop (0);
+            hostWindow.setVisible (true);
+            EXPECT_TRUE (pumpUntil ([&]
+                                    { return window->getWidth() == 620 && window->getHeight() == 720; }))
+                << window->getWidth() << " x " << window->getHeight();
+
+            // The host resizes its window; the plug-in snaps its editor to a
+            // width of 500 to 1200 at its ratio. (The framework's VST3 wrapper
+            // does not pass a snap made during a host resize back to the host,
+            // so the host window keeps the size it chose; only the survival of
+            // the resize is checked here.)
+            for (const auto& size : {juce::Point<int> (700, 700), juce::Point<int> (1500, 300), juce::Point<int> (400, 400), juce::Point<int> (620, 720)})
+            {
+                window->setSize (size.x, size.y);
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+            }
+
+            hostWindow.removeChildComponent (window.get());
+            window.reset();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        }
+
+        EXPECT_GT (audio.blocks(), 0);
+    }
+
+    instance.releaseResources();
+}
