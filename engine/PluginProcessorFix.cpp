@@ -86,8 +86,9 @@ void Tandro_Beta3AudioProcessor::runAllPass (juce::AudioBuffer<float>& band, boo
 
     auto& filter = leftChannel ? allPassLeft : allPassRight;
     auto block = juce::dsp::AudioBlock<float> (band).getSingleChannelBlock (leftChannel ? 0 : 1).getSubBlock (0, static_cast<size_t> (numSamples));
+    // The framework's process ends by snapping state of magnitude 1e-8 or
+    // less to zero, so a quiet low band never leaves denormals behind.
     filter.process (juce::dsp::ProcessContextReplacing<float> (block));
-    filter.snapToZero();
 }
 
 void Tandro_Beta3AudioProcessor::treatLowBand (int numSamples, bool channel)
