@@ -1,8 +1,10 @@
 #include "engine/Lirandex.h"
 
-#include "engine/LirandexStereoLanes.h"
+#include "engine/LirandexBandLoops.h"
 
 #include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
 
 namespace
 {
@@ -21,127 +23,9 @@ constexpr int maxSerial = (1 << 29) - 1;
 
 constexpr int publishedFlag = 4;
 
-// How many bands share one pass over the block. Each filter's recursion is a
-// chain of dependent operations; running several bands (and, in one register,
-// both channels of each) side by side lets the processor overlap the chains.
-// Every filter still performs its own operations in their own order, so the
-// results are bit for bit those of filtering one band after the other.
-constexpr int bandsPerPass = 4;
+// Shared by every meter: the processor does not change under a running program.
+std::atomic<int> bandLoopChoice {(int) Lirandex::widestBandLoop()};
 
-/** Filters and sums `groupSize` adjacent bands in one pass: the same
-    arithmetic, sample for sample, as filtering each band's channels in turn
-    and summing after. The window check runs only where some window can
-    complete, so the inner loop is free of branches. */
-template <int groupSize>
-void analyseBandGroup (Lirandex::BandProcessor* group, const double* left, const double* right, int numSamples) noexcept
-{
-    LirandexStereo b0[groupSize], b1[groupSize], b2[groupSize], a1[groupSize], a2[groupSize];
-    LirandexStereo s1[groupSize], s2[groupSize];
-    LirandexSums sums[groupSize];
-
-    for (int g = 0; g < groupSize; ++g)
-    {
-        const auto& band = group[g];
-        const auto& l = band.filterLeft;
-        const auto& r = band.filterRight;
-        b0[g] = LirandexStereo::of (l.b0, r.b0);
-        b1[g] = LirandexStereo::of (l.b1, r.b1);
-        b2[g] = LirandexStereo::of (l.b2, r.b2);
-        a1[g] = LirandexStereo::of (l.a1, r.a1);
-        a2[g] = LirandexStereo::of (l.a2, r.a2);
-        s1[g] = LirandexStereo::of (l.s1, r.s1);
-        s2[g] = LirandexStereo::of (l.s2, r.s2);
-        sums[g] = LirandexSums::of (band.sumLL, band.sumRR, band.sumLR);
-    }
-
-    const auto filterAndSum = [&] (int from, int to)
-    {
-        for (int j = from; j < to; ++j)
-        {
-            const auto x = LirandexStereo::of (left[j], right[j]);
-
-            for (int g = 0; g < groupSize; ++g)
-            {
-                // The operations of LirandexBiquad::processSample, per lane.
-                const auto y = (x * b0[g]) + s1[g];
-                s1[g] = (x * b1[g]) - (y * a1[g]) + s2[g];
-                s2[g] = (x * b2[g]) - (y * a2[g]);
-                sums[g] = sums[g] + LirandexSums::productsOf (y);
-            }
-        }
-    };
-
-    const auto advance = [&] (int steps)
-    {
-        for (int g = 0; g < groupSize; ++g)
-        {
-            auto& band = group[g];
-            band.sampleCount += steps;
-
-            if (band.sampleCount >= band.windowSamples)
-            {
-                band.filled = true;
-                sums[g] = sums[g].halved();
-                band.sampleCount = band.windowSamples / 2;
-            }
-        }
-    };
-
-    // Up to the last sample in stretches that end where a window may complete;
-    // a count already past a shrunk window completes at the next sample.
-    const auto last = numSamples - 1;
-
-    for (int j = 0; j < last;)
-    {
-        auto steps = last - j;
-
-        for (int g = 0; g < groupSize; ++g)
-            steps = juce::jmin (steps, juce::jmax (1, group[g].windowSamples - group[g].sampleCount));
-
-        filterAndSum (j, j + steps);
-        advance (steps);
-        j += steps;
-    }
-
-    // The correlation comes from the sums after the last sample, before that
-    // sample's window check.
-    if (numSamples > 0)
-    {
-        filterAndSum (last, numSamples);
-
-        for (int g = 0; g < groupSize; ++g)
-            group[g].correlation = Lirandex::correlationFromSums (sums[g].ll(), sums[g].rr(), sums[g].lr());
-
-        advance (1);
-    }
-
-    for (int g = 0; g < groupSize; ++g)
-    {
-        auto& band = group[g];
-        band.filterLeft.s1 = s1[g].left();
-        band.filterLeft.s2 = s2[g].left();
-        band.filterRight.s1 = s1[g].right();
-        band.filterRight.s2 = s2[g].right();
-        band.filterLeft.snapToZero();
-        band.filterRight.snapToZero();
-        band.sumLL = sums[g].ll();
-        band.sumRR = sums[g].rr();
-        band.sumLR = sums[g].lr();
-    }
-}
-
-/** The bands left over after the full passes, in one pass of their own. */
-template <int largest>
-void analyseRemainingBands (Lirandex::BandProcessor* group, int count, const double* left, const double* right, int numSamples) noexcept
-{
-    if constexpr (largest > 0)
-    {
-        if (count == largest)
-            analyseBandGroup<largest> (group, left, right, numSamples);
-        else
-            analyseRemainingBands<largest - 1> (group, count, left, right, numSamples);
-    }
-}
 } // namespace
 
 Lirandex::Lirandex (bool treatUnfilled)
@@ -331,12 +215,38 @@ void Lirandex::analyseBands (int numSamples) noexcept
     const auto* left = scratchLeft.getReadPointer (0);
     const auto* right = scratchRight.getReadPointer (0);
 
-    int first = 0;
+#if TANDRO_LIRANDEX_AVX
+    if (bandLoopChoice.load (std::memory_order_relaxed) == (int) BandLoop::avx)
+    {
+        LirandexBandLoops::analyseAvx (bands.data(), numBands, left, right, numSamples);
+        return;
+    }
+#endif
 
-    for (; first + bandsPerPass <= numBands; first += bandsPerPass)
-        analyseBandGroup<bandsPerPass> (&bands[(size_t) first], left, right, numSamples);
+    LirandexBandLoops::analyseBaseline (bands.data(), numBands, left, right, numSamples);
+}
 
-    analyseRemainingBands<bandsPerPass - 1> (&bands[(size_t) first], numBands - first, left, right, numSamples);
+Lirandex::BandLoop Lirandex::widestBandLoop() noexcept
+{
+#if TANDRO_LIRANDEX_AVX
+    __builtin_cpu_init();
+
+    if (__builtin_cpu_supports ("avx"))
+        return BandLoop::avx;
+#endif
+
+    return BandLoop::baseline;
+}
+
+void Lirandex::useBandLoop (BandLoop loop) noexcept
+{
+    const auto widest = widestBandLoop();
+    bandLoopChoice.store ((int) (loop == BandLoop::avx ? widest : BandLoop::baseline), std::memory_order_relaxed);
+}
+
+Lirandex::BandLoop Lirandex::bandLoopInUse() noexcept
+{
+    return (BandLoop) bandLoopChoice.load (std::memory_order_relaxed);
 }
 
 void Lirandex::decayBands (float factor)

@@ -147,6 +147,25 @@ public:
         return d > correlationFloor ? juce::jlimit (-1.0f, 1.0f, sumLR / d) : 0.0f;
     }
 
+    /** The instruction sets the band loop can run on. Every loop leaves every
+        sum, state and count bit for bit where the others leave it. */
+    enum class BandLoop
+    {
+        baseline, // SSE2, or plain doubles off x86
+        avx
+    };
+
+    /** The widest loop this processor runs; every meter starts on it. */
+    static BandLoop widestBandLoop() noexcept;
+
+    /** Makes every meter run `loop` from its next block on, or the baseline
+        where the processor cannot run it. Lets the tests cover each loop on
+        one machine; any thread, never waits. */
+    static void useBandLoop (BandLoop loop) noexcept;
+
+    /** The loop the meters run now. */
+    static BandLoop bandLoopInUse() noexcept;
+
     static constexpr float correlationFloor = 0.0001f;
     static constexpr int initialWindowSamples = 4096;
 

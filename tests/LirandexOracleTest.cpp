@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using LirandexTestSignals::bitsOf;
 
 namespace
@@ -71,8 +73,12 @@ void expectSameSnapshot (const Lirandex::Snapshot& a, const Lirandex::Snapshot& 
 }
 } // namespace
 
-class LirandexMatchesOracle : public ::testing::TestWithParam<OracleCase>
+/** Runs each case on one band loop and leaves the widest in use after. */
+class LirandexMatchesOracle : public ::testing::TestWithParam<std::tuple<OracleCase, Lirandex::BandLoop>>
 {
+protected:
+    void SetUp() override { Lirandex::useBandLoop (std::get<1> (GetParam())); }
+    void TearDown() override { Lirandex::useBandLoop (Lirandex::widestBandLoop()); }
 };
 
 // Long random runs through every layout, window halvings, window and
@@ -82,7 +88,11 @@ class LirandexMatchesOracle : public ::testing::TestWithParam<OracleCase>
 // framework's filters leaves it.
 TEST_P (LirandexMatchesOracle, BitForBitOverLongRandomRuns)
 {
-    const auto c = GetParam();
+    const auto c = std::get<0> (GetParam());
+
+    if (Lirandex::bandLoopInUse() != std::get<1> (GetParam()))
+        GTEST_SKIP() << "this processor cannot run the loop";
+
     juce::Random random (c.seed);
 
     Lirandex fast (false);
@@ -131,12 +141,15 @@ TEST_P (LirandexMatchesOracle, BitForBitOverLongRandomRuns)
 
 INSTANTIATE_TEST_SUITE_P (Runs,
                           LirandexMatchesOracle,
-                          ::testing::Values (OracleCase {48000.0, 512, 1},
-                                             OracleCase {44100.0, 512, 2},
-                                             OracleCase {96000.0, 64, 3},
-                                             OracleCase {32000.0, 1024, 4},
-                                             OracleCase {48000.0, 33, 5}),
+                          ::testing::Combine (::testing::Values (OracleCase {48000.0, 512, 1},
+                                                                 OracleCase {44100.0, 512, 2},
+                                                                 OracleCase {96000.0, 64, 3},
+                                                                 OracleCase {32000.0, 1024, 4},
+                                                                 OracleCase {48000.0, 33, 5}),
+                                              ::testing::Values (Lirandex::BandLoop::baseline, Lirandex::BandLoop::avx)),
                           [] (const auto& testInfo)
                           {
-                              return "fs" + std::to_string ((int) testInfo.param.sampleRate) + "_block" + std::to_string (testInfo.param.maxBlock);
+                              const auto& c = std::get<0> (testInfo.param);
+                              const auto loop = std::get<1> (testInfo.param) == Lirandex::BandLoop::avx ? "_avx" : "_baseline";
+                              return "fs" + std::to_string ((int) c.sampleRate) + "_block" + std::to_string (c.maxBlock) + loop;
                           });

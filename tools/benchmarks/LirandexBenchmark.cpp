@@ -49,13 +49,24 @@ void runMeter (benchmark::State& state, Meter& meter, Lirandex& layoutOwner)
 }
 } // namespace
 
-// Lirandex::process with its interleaved band loop.
+// Lirandex::process with its interleaved band loop, on the widest loop the
+// processor runs.
 static void BM_LirandexProcess (benchmark::State& state)
 {
     Lirandex meter (false);
     runMeter (state, meter, meter);
 }
 BENCHMARK (BM_LirandexProcess)->ArgsProduct ({{10, 31, 61}, {64, 512}});
+
+// The same on the baseline loop, the one processors without AVX run.
+static void BM_LirandexProcessBaseline (benchmark::State& state)
+{
+    Lirandex::useBandLoop (Lirandex::BandLoop::baseline);
+    Lirandex meter (false);
+    runMeter (state, meter, meter);
+    Lirandex::useBandLoop (Lirandex::widestBandLoop());
+}
+BENCHMARK (BM_LirandexProcessBaseline)->ArgsProduct ({{10, 31, 61}, {64, 512}});
 
 // The same analysis one band at a time over the framework's filters: the
 // yardstick for the speed-up of BM_LirandexProcess.
