@@ -216,10 +216,16 @@ void Lirandex::analyseBands (int numSamples) noexcept
     const auto* right = scratchRight.getReadPointer (0);
 
 #if TANDRO_LIRANDEX_AVX
-    if (bandLoopChoice.load (std::memory_order_relaxed) == (int) BandLoop::avx)
+    switch ((BandLoop) bandLoopChoice.load (std::memory_order_relaxed))
     {
-        LirandexBandLoops::analyseAvx (bands.data(), numBands, left, right, numSamples);
-        return;
+        case BandLoop::avx512:
+            LirandexBandLoops::analyseAvx512 (bands.data(), numBands, left, right, numSamples);
+            return;
+        case BandLoop::avx:
+            LirandexBandLoops::analyseAvx (bands.data(), numBands, left, right, numSamples);
+            return;
+        case BandLoop::baseline:
+            break;
     }
 #endif
 
@@ -231,6 +237,9 @@ Lirandex::BandLoop Lirandex::widestBandLoop() noexcept
 #if TANDRO_LIRANDEX_AVX
     __builtin_cpu_init();
 
+    if (__builtin_cpu_supports ("avx512f"))
+        return BandLoop::avx512;
+
     if (__builtin_cpu_supports ("avx"))
         return BandLoop::avx;
 #endif
@@ -240,8 +249,9 @@ Lirandex::BandLoop Lirandex::widestBandLoop() noexcept
 
 void Lirandex::useBandLoop (BandLoop loop) noexcept
 {
-    const auto widest = widestBandLoop();
-    bandLoopChoice.store ((int) (loop == BandLoop::avx ? widest : BandLoop::baseline), std::memory_order_relaxed);
+    // The loops are listed narrowest first.
+    const auto runnable = (int) loop <= (int) widestBandLoop() ? loop : BandLoop::baseline;
+    bandLoopChoice.store ((int) runnable, std::memory_order_relaxed);
 }
 
 Lirandex::BandLoop Lirandex::bandLoopInUse() noexcept

@@ -152,7 +152,8 @@ public:
     enum class BandLoop
     {
         baseline, // SSE2, or plain doubles off x86
-        avx
+        avx,
+        avx512
     };
 
     /** The widest loop this processor runs; every meter starts on it. */

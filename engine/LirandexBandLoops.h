@@ -2,7 +2,7 @@
 
 #include "engine/Lirandex.h"
 
-// The AVX loop is built where the compiler can target AVX for single functions
+// The AVX loops are built where the compiler can target AVX for single functions
 // and the program can ask the processor at run time whether it has it.
 #if defined(__GNUC__) && ! defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
 #define TANDRO_LIRANDEX_AVX 1
@@ -23,5 +23,9 @@ void analyseBaseline (Lirandex::BandProcessor* bands, int numBands, const double
 #if TANDRO_LIRANDEX_AVX
 /** AVX without FMA; call it only where the processor reports AVX. */
 void analyseAvx (Lirandex::BandProcessor* bands, int numBands, const double* left, const double* right, int numSamples) noexcept;
+
+/** AVX-512 (foundation only, so no FMA); call it only where the processor
+    reports AVX-512F. */
+void analyseAvx512 (Lirandex::BandProcessor* bands, int numBands, const double* left, const double* right, int numSamples) noexcept;
 #endif
 } // namespace LirandexBandLoops

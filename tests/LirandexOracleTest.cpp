@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
 
 using LirandexTestSignals::bitsOf;
@@ -37,6 +38,21 @@ juce::AudioBuffer<float> mixedBlock (juce::Random& random, int numChannels, int 
     }
 
     return buffer;
+}
+
+std::string loopName (Lirandex::BandLoop loop)
+{
+    switch (loop)
+    {
+        case Lirandex::BandLoop::avx:
+            return "avx";
+        case Lirandex::BandLoop::avx512:
+            return "avx512";
+        case Lirandex::BandLoop::baseline:
+            break;
+    }
+
+    return "baseline";
 }
 
 void expectSameState (const Lirandex& fast, const Lirandex& oracle)
@@ -146,10 +162,9 @@ INSTANTIATE_TEST_SUITE_P (Runs,
                                                                  OracleCase {96000.0, 64, 3},
                                                                  OracleCase {32000.0, 1024, 4},
                                                                  OracleCase {48000.0, 33, 5}),
-                                              ::testing::Values (Lirandex::BandLoop::baseline, Lirandex::BandLoop::avx)),
+                                              ::testing::Values (Lirandex::BandLoop::baseline, Lirandex::BandLoop::avx, Lirandex::BandLoop::avx512)),
                           [] (const auto& testInfo)
                           {
                               const auto& c = std::get<0> (testInfo.param);
-                              const auto loop = std::get<1> (testInfo.param) == Lirandex::BandLoop::avx ? "_avx" : "_baseline";
-                              return "fs" + std::to_string ((int) c.sampleRate) + "_block" + std::to_string (c.maxBlock) + loop;
+                              return "fs" + std::to_string ((int) c.sampleRate) + "_block" + std::to_string (c.maxBlock) + "_" + loopName (std::get<1> (testInfo.param));
                           });

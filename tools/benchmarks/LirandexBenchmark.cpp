@@ -58,15 +58,20 @@ static void BM_LirandexProcess (benchmark::State& state)
 }
 BENCHMARK (BM_LirandexProcess)->ArgsProduct ({{10, 31, 61}, {64, 512}});
 
-// The same on the baseline loop, the one processors without AVX run.
-static void BM_LirandexProcessBaseline (benchmark::State& state)
+// The same on each narrower loop, the ones processors without the widest run.
+static void BM_LirandexProcessOnLoop (benchmark::State& state, Lirandex::BandLoop loop)
 {
-    Lirandex::useBandLoop (Lirandex::BandLoop::baseline);
+    Lirandex::useBandLoop (loop);
+
+    if (Lirandex::bandLoopInUse() != loop)
+        state.SkipWithError ("this processor cannot run the loop");
+
     Lirandex meter (false);
     runMeter (state, meter, meter);
     Lirandex::useBandLoop (Lirandex::widestBandLoop());
 }
-BENCHMARK (BM_LirandexProcessBaseline)->ArgsProduct ({{10, 31, 61}, {64, 512}});
+BENCHMARK_CAPTURE (BM_LirandexProcessOnLoop, baseline, Lirandex::BandLoop::baseline)->ArgsProduct ({{10, 31, 61}, {64, 512}});
+BENCHMARK_CAPTURE (BM_LirandexProcessOnLoop, avx, Lirandex::BandLoop::avx)->ArgsProduct ({{10, 31, 61}, {64, 512}});
 
 // The same analysis one band at a time over the framework's filters: the
 // yardstick for the speed-up of BM_LirandexProcess.
