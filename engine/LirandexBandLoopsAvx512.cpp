@@ -47,10 +47,10 @@ struct LirandexLanesAvx512
 
 void LirandexBandLoops::analyseAvx512 (Lirandex::BandProcessor* bands, int numBands, const double* left, const double* right, int numSamples) noexcept
 {
-    // Three packs, 24 bands, per pass: the most the register file holds
-    // without spilling the filter states; more chains than two packs, which
-    // shows at 61 bands.
-    analyseAllBands<LirandexLanesAvx512, 3> (bands, numBands, left, right, numSamples);
+    // Two packs, 16 bands, per pass: enough independent chains to cover the
+    // latency of one filter's recursion, and 31 bands split into two even
+    // passes. Three packs measured no faster.
+    analyseAllBands<LirandexLanesAvx512, 2> (bands, numBands, left, right, numSamples);
 }
 
 #pragma GCC diagnostic pop
