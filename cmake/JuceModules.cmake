@@ -38,12 +38,14 @@ target_include_directories(juce_plugin_modules
         $<TARGET_PROPERTY:juce_plugin_modules,INCLUDE_DIRECTORIES>)
 
 find_package(PkgConfig REQUIRED)
-# FFTW's single-precision FFT backs the crossover's convolutions when chosen;
-# JUCE's own FFT is the fallback. FFTW is the default because the crossover's
-# split runs 2.7 to 5 times faster with it (CrossoverBenchmark). Only the
-# linked variant is used: JUCE's shared variant dlopens an unversioned library
-# name and silently falls back to its own FFT when that is missing.
-option(TANDRO_USE_FFTW "Use FFTW for juce::dsp::FFT" ON)
+# FFTW can back juce::dsp::FFT and makes the crossover's split 2.7 to 5 times
+# faster (CrossoverBenchmark), but it stays off by default: JUCE runs FFTW's
+# in-place real transforms, and for sizes of 256 and up FFTW allocates scratch
+# memory on every call, so every block would allocate on the audio thread.
+# JUCE's own FFT allocates nothing once prepared. Only the linked FFTW variant
+# is offered: JUCE's shared variant dlopens an unversioned library name and
+# silently falls back to its own FFT when that is missing.
+option(TANDRO_USE_FFTW "Use FFTW for juce::dsp::FFT (faster, but allocates on the audio thread; needs libfftw3-dev)" OFF)
 if(TANDRO_USE_FFTW)
     pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET fftw3f)
     target_compile_definitions(juce_plugin_modules PUBLIC JUCE_DSP_USE_STATIC_FFTW=1)

@@ -1,6 +1,8 @@
 #include "engine/LinearPhaseCrossover.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -113,7 +115,44 @@ void LinearPhaseCrossover::split (const float* left,
         filter (3, 1, lowRightConvolution, lowRight + start);
         filter (4, 0, highLeftConvolution, highLeft + start);
         filter (5, 1, highRightConvolution, highRight + start);
+
+        // With JUCE's own FFT a single NaN or infinity reaching a convolution
+        // stays in a part of its spectrum buffers that is never cleared, and
+        // every later block comes out NaN. The piece that carried it is
+        // already lost, so the convolutions start afresh for the next one.
+        if (! allFinite (pieceLength))
+            resetConvolutions();
     }
+}
+
+bool LinearPhaseCrossover::allFinite (int numSamples) const noexcept
+{
+    // A float is NaN or infinite exactly when its exponent bits are all set;
+    // counting those with integer operations lets the loop vectorise.
+    constexpr std::uint32_t exponentMask = 0x7f800000u;
+    std::uint32_t nonFinite = 0;
+
+    for (size_t index = 2; index < splitBuffers.size(); ++index)
+    {
+        const auto* samples = splitBuffers[index].getReadPointer (0);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, samples + i, sizeof (bits));
+            nonFinite += (bits & exponentMask) == exponentMask ? 1u : 0u;
+        }
+    }
+
+    return nonFinite == 0;
+}
+
+void LinearPhaseCrossover::resetConvolutions() noexcept
+{
+    lowLeftConvolution.reset();
+    lowRightConvolution.reset();
+    highLeftConvolution.reset();
+    highRightConvolution.reset();
 }
 
 float LinearPhaseCrossover::designFrequency (float frequencyHz, double rate)

@@ -45,8 +45,11 @@ public:
     /** Writes numSamples of the low and high band of both channels. Does nothing
         when numSamples <= 0 or before prepare. Blocks longer than the prepared
         maximum are filtered in pieces of at most that size, so nothing is ever
-        written past the work buffers. Allocation-free, lock-free. Inputs and
-        destinations must each hold numSamples samples and must not overlap. */
+        written past the work buffers. A piece whose bands come out NaN or
+        infinite (from such input) clears the convolutions' history, so the
+        bands are finite again from the next piece on. Allocation-free,
+        lock-free. Inputs and destinations must each hold numSamples samples
+        and must not overlap. */
     void split (const float* left,
                 const float* right,
                 int numSamples,
@@ -77,4 +80,9 @@ public:
     juce::dsp::Convolution highRightConvolution;
     /** 0 left input, 1 right input, 2 left low, 3 right low, 4 left high, 5 right high. */
     std::array<juce::AudioBuffer<float>, 6> splitBuffers;
+
+private:
+    /** True when the first numSamples of every band buffer (2 to 5) are finite. */
+    bool allFinite (int numSamples) const noexcept;
+    void resetConvolutions() noexcept;
 };

@@ -8,7 +8,7 @@ packages=(
     juce-modules-source
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
     libfreetype-dev libfontconfig1-dev libasound2-dev libcurl4-openssl-dev
-    libpng-dev libjpeg-dev libfftw3-dev fonts-dejavu-core
+    libpng-dev libjpeg-dev fonts-dejavu-core
     libgtest-dev libbenchmark-dev
     xvfb xauth x11-utils matchbox-window-manager
     jalv jackd2 libjack-jackd2-dev

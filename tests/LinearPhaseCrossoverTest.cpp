@@ -376,10 +376,58 @@ TEST (LinearPhaseCrossover, SteadySplitAllocatesNothing)
     run (256);
     crossover.loadIR (200.0f); // allocates on purpose; the splits that take it over must not
 
-    const ScopedAllocationCounter counter;
+    const ScopedAllocationCounter counter (ScopedAllocationCounter::Scope::everyHeapAllocation);
 
     for (int i = 0; i < 200; ++i)
         run (i % 3 == 0 ? 1000 : 256 - i);
 
     EXPECT_EQ (counter.getCount(), 0);
+}
+
+// One bad sample spoils the piece that carries it and no more: from the next
+// block on both bands are finite again, whatever the bad value.
+TEST (LinearPhaseCrossover, BandsAreFiniteAgainOneBlockAfterABadSample)
+{
+    const float badValues[] = {std::numeric_limits<float>::quiet_NaN(),
+                               std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity()};
+
+    for (const auto bad : badValues)
+    {
+        LinearPhaseCrossover crossover;
+        crossover.prepare (48000.0, 512);
+
+        std::vector<float> input (512);
+        std::array<std::vector<float>, 4> out;
+
+        for (auto& channel : out)
+            channel.assign (input.size(), 0.0f);
+
+        int phase = 0;
+        const auto run = [&] (bool withBadSample)
+        {
+            for (auto& x : input)
+                x = 0.5f * std::sin (0.01f * static_cast<float> (phase++));
+
+            if (withBadSample)
+                input[100] = bad;
+
+            crossover.split (input.data(), input.data(), 512, out[0].data(), out[1].data(), out[2].data(), out[3].data());
+
+            for (const auto& channel : out)
+                for (const auto x : channel)
+                    if (! std::isfinite (x))
+                        return false;
+
+            return true;
+        };
+
+        for (int block = 0; block < 4; ++block)
+            ASSERT_TRUE (run (false));
+
+        EXPECT_FALSE (run (true)) << bad;
+
+        for (int block = 0; block < 20; ++block)
+            EXPECT_TRUE (run (false)) << bad << ", block " << block;
+    }
 }

@@ -461,7 +461,7 @@ TEST (Lirandex, SteadyProcessingAllocatesNothing)
         for (const auto length : {blockSize, 100, 0, 1, blockSize})
             blocks.push_back (noiseBlock (random, length, Relation::independent));
 
-        const ScopedAllocationCounter counter;
+        const ScopedAllocationCounter counter (ScopedAllocationCounter::Scope::everyHeapAllocation);
 
         for (int i = 0; i < 50; ++i)
         {

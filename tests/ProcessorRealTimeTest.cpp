@@ -20,18 +20,6 @@ std::int64_t allocationsOver (int numBlocks, const std::function<void()>& runBlo
     return counter.getCount();
 }
 
-// What one band split of numSamples costs in allocations by itself. With
-// FFTW behind the framework's FFT this is not zero: FFTW's transforms for
-// the convolutions' in-place plans allocate scratch memory on every call.
-// JUCE's own FFT allocates nothing here.
-std::int64_t allocationsOfOneSplit (LinearPhaseCrossover& crossover, int numSamples)
-{
-    juce::AudioBuffer<float> input (2, numSamples), low (2, numSamples), high (2, numSamples);
-    input.clear();
-    const ScopedAllocationCounter counter (everyAllocation);
-    crossover.split (input.getReadPointer (0), input.getReadPointer (1), numSamples, low.getWritePointer (0), low.getWritePointer (1), high.getWritePointer (0), high.getWritePointer (1));
-    return counter.getCount();
-}
 } // namespace
 
 // The checks below rest on the counter seeing what JUCE's buffers allocate
@@ -53,7 +41,7 @@ TEST (AllocationCounter, CountsTheCAllocatorWhenAsked)
 }
 
 // Once prepared, every steady kind of block allocates nothing on the audio
-// thread beyond what the crossover's split allocates by itself: processing
+// thread, neither through operator new nor through the C allocator: processing
 // with the fix off and on, metering blocks (every block at 48 kHz / 512),
 // steady power-button bypass, the host's bypass and the output meter's decay
 // in silence. The crossover's loader threads are not counted.
@@ -116,11 +104,7 @@ TEST (ProcessorRealTime, SteadyBlocksAllocateNothing)
         ASSERT_EQ (h.access.fixActive(), c.kind == Kind::fixActive) << c.name;
         ASSERT_EQ (h.access.signalPresent(), ! silent) << c.name;
 
-        const auto splits = (c.kind == Kind::steadyBypass || c.kind == Kind::hostBypass) ? 0 : 100;
-        const auto counted = allocationsOver (100, runBlock);
-        const auto ofSplit = allocationsOfOneSplit (h.access.crossover(), blockSize);
-        RecordProperty ("allocations_in_one_split", static_cast<int> (ofSplit));
-        EXPECT_EQ (counted, splits * ofSplit) << c.name;
+        EXPECT_EQ (allocationsOver (100, runBlock), 0) << c.name;
     }
 }
 
@@ -128,8 +112,7 @@ TEST (ProcessorRealTime, SteadyBlocksAllocateNothing)
 // a crossover retune and a filter redesign build new responses and
 // coefficients on the audio thread, and a block longer than the prepared
 // size grows the buffers (see the ring guard test). Every crossfade uses
-// member copies and allocates nothing beyond the split's own. The blocks are
-// of the prepared size, for which every split runs the same transforms.
+// member copies and allocates nothing.
 TEST (ProcessorRealTime, OnlyRedesignsAndOversizedBlocksAllocate)
 {
     const struct
@@ -178,7 +161,6 @@ TEST (ProcessorRealTime, OnlyRedesignsAndOversizedBlocksAllocate)
         const ScopedAllocationCounter counter (everyAllocation);
         h.process (buffer);
         const auto counted = counter.getCount();
-        const auto ofSplit = allocationsOfOneSplit (h.access.crossover(), blockSize);
-        EXPECT_EQ (counted > ofSplit, c.allocates) << c.name << ": " << counted << " with " << ofSplit << " in the split";
+        EXPECT_EQ (counted > 0, c.allocates) << c.name << ": " << counted << " allocations";
     }
 }
