@@ -5,6 +5,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
+#include <cmath>
 
 namespace
 {
@@ -207,7 +208,28 @@ void Lirandex::process (const juce::AudioBuffer<float>& buffer)
     }
 
     analyseBands (numSamples);
+    forgetNonFiniteBands();
     publishSnapshot();
+}
+
+void Lirandex::forgetNonFiniteBands() noexcept
+{
+    // A NaN or infinite input sample would stay in a band's running sums for
+    // good, since halving never clears it, and the band would read 0 until the
+    // next reset. Such a band starts its sums and filters afresh instead; its
+    // window count and filled flag carry on.
+    for (int i = 0; i < numBands; ++i)
+    {
+        auto& band = bands[(size_t) i];
+
+        if (std::isfinite (band.sumLL) && std::isfinite (band.sumRR) && std::isfinite (band.sumLR))
+            continue;
+
+        band.sumLL = band.sumRR = band.sumLR = 0.0f;
+        band.correlation = 0.0f;
+        band.filterLeft.reset();
+        band.filterRight.reset();
+    }
 }
 
 void Lirandex::analyseBands (int numSamples) noexcept

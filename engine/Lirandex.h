@@ -196,6 +196,7 @@ public:
 private:
     void applyLayout (int index) noexcept;
     void resetActiveBands() noexcept;
+    void forgetNonFiniteBands() noexcept;
     bool takeResolutionRequest();
     void ensureScratchHolds (int numSamples);
     void analyseBands (int numSamples) noexcept;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using LirandexTestSignals::noiseBlock;
 using LirandexTestSignals::Relation;
 
@@ -474,5 +476,33 @@ TEST (Lirandex, SteadyProcessingAllocatesNothing)
         }
 
         EXPECT_EQ (counter.getCount(), 0) << "resolution " << resolution;
+    }
+}
+
+// A NaN or infinite sample spoils the block that carries it; the bands then
+// start their sums afresh and read the signal again within one window.
+TEST (Lirandex, BandsReadTheSignalAgainAfterABadSample)
+{
+    for (const auto bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        Lirandex meter (false);
+        meter.prepare (fs, blockSize);
+        juce::Random random (5);
+
+        for (int i = 0; i < 10; ++i)
+            meter.process (noiseBlock (random, blockSize, Relation::identical));
+
+        auto spoiled = noiseBlock (random, blockSize, Relation::identical);
+        spoiled.setSample (0, 100, bad);
+        spoiled.setSample (1, 100, bad);
+        meter.process (spoiled);
+
+        for (int i = 0; i < 12; ++i)
+            meter.process (noiseBlock (random, blockSize, Relation::identical));
+
+        const auto& s = meter.latestSnapshot();
+
+        for (int i = 0; i < s.numBands; ++i)
+            EXPECT_NEAR (s.bandCorrelation[(size_t) i], 1.0f, 1.0e-5f) << bad << ", band " << i;
     }
 }
