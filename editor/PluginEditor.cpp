@@ -3,6 +3,7 @@
 #include "editor/EditorLayout.h"
 #include "editor/TandroColors.h"
 #include "editor/TandroFonts.h"
+#include "engine/ParameterIds.h"
 
 #include <BinaryData.h>
 
@@ -58,13 +59,13 @@ Tandro_Beta3AudioProcessorEditor::Tandro_Beta3AudioProcessorEditor (Tandro_Beta3
 
     // The A/B slot, undo and redo buttons are added here.
 
-    setUpKnob (frequencyKnob, 60, 20, 0, " Hz", frequencyAttachment, "frequency", "0");
-    setUpKnob (thresholdKnob, 44, 16, 2, {}, thresholdAttachment, "corrThreshold", "5");
-    setUpKnob (widthKnob, 44, 16, 2, {}, widthAttachment, "allPassQ", "1");
+    setUpKnob (frequencyKnob, 60, 20, 0, " Hz", frequencyAttachment, ParameterIds::frequency, "0");
+    setUpKnob (thresholdKnob, 44, 16, 2, {}, thresholdAttachment, ParameterIds::corrThreshold, "5");
+    setUpKnob (widthKnob, 44, 16, 2, {}, widthAttachment, ParameterIds::allPassQ, "1");
 
-    setUpBacklitButton (channelButton, "Left", "Right", juce::Colour (0xff030bff), juce::Colour (0xffff4500), "chnl", "2");
-    setUpBacklitButton (modeButton, "Stereo", "Mono", juce::Colour (0xff00cc44), juce::Colour (0xff2288ff), "monoListen", "4");
-    setUpBacklitButton (bandButton, "Full", "Low", juce::Colour (0xff00cc44), juce::Colour (0xff2288ff), "bandSelect", "3");
+    setUpBacklitButton (channelButton, "Left", "Right", juce::Colour (0xff030bff), juce::Colour (0xffff4500), ParameterIds::chnl, "2");
+    setUpBacklitButton (modeButton, "Stereo", "Mono", juce::Colour (0xff00cc44), juce::Colour (0xff2288ff), ParameterIds::monoListen, "4");
+    setUpBacklitButton (bandButton, "Full", "Low", juce::Colour (0xff00cc44), juce::Colour (0xff2288ff), ParameterIds::bandSelect, "3");
 
     addAndMakeVisible (chevronButton);
     chevronButton.setButtonText (juce::String::fromUTF8 (unfoldedArrow));
@@ -273,7 +274,7 @@ void Tandro_Beta3AudioProcessorEditor::togglePower()
     const bool wasBypassed = audioProcessor.currentBypass.load (std::memory_order_relaxed);
     audioProcessor.currentBypass.store (! wasBypassed, std::memory_order_relaxed);
 
-    if (auto* parameter = audioProcessor.apvts.getParameter ("bpassdelay"))
+    if (auto* parameter = audioProcessor.apvts.getParameter (ParameterIds::bpassdelay))
         parameter->setValueNotifyingHost (wasBypassed ? 0.0f : 1.0f);
 }
 
