@@ -47,11 +47,6 @@ void Tandro_Beta3AudioProcessor::prepareToPlay (double newSampleRate, int maximu
     sizeFadeCopies (maximumBlockSize);
     setLatencySamples (latencySamples);
 
-    for (auto& chain : monitorLowPass)
-        chain.reset();
-    allPassLeft.reset();
-    allPassRight.reset();
-
     DryDelayLine::reset (bypassDelayBuffer, bypassWritePos, maximumBlockSize);
 
     outputMeter.prepare (newSampleRate, maximumBlockSize);
@@ -67,9 +62,9 @@ void Tandro_Beta3AudioProcessor::prepareToPlay (double newSampleRate, int maximu
     updateAllPassFilters();
     updateMonitorFilter();
 
-    // The framework sizes a filter's state on its first run after its order
-    // changed; doing it here keeps that allocation off the audio thread. The
-    // state is zero already, so this changes nothing audible.
+    // Every filter's state starts at zero. The reset comes after the designs
+    // because the framework sizes a filter's state to its order on reset (or
+    // else on its first run), which keeps that allocation off the audio thread.
     for (auto& chain : monitorLowPass)
         chain.reset();
     allPassLeft.reset();
