@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FixDecision.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 /** The mean correlation of left and right in the third-octave bands from 20 to
@@ -24,6 +26,6 @@ public:
     /** Measures samples [start, start + length) of channels 0 (left) and 1 (right). */
     static Result measure (const juce::AudioBuffer<float>& signal, double sampleRate, int start, int length);
 
-    static constexpr float lowestHz = 20.0f;
-    static constexpr float highestHz = 500.0f;
+    static constexpr float lowestHz = FixDecision::lowestBandHz;
+    static constexpr float highestHz = FixDecision::highestBandHz;
 };
