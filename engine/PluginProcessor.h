@@ -151,12 +151,12 @@ private:
     bool fixActive = false;
 
     // Fade copies, held as members sized with the blocks so that a fade
-    // allocates nothing: the fix's old and new low band, and the block copies
-    // of the bypass and monitoring fades.
+    // allocates nothing: the fix's old and new low band, and the block copy
+    // of the bypass and monitoring fades (the other side of those fades is
+    // the host's buffer itself).
     juce::AudioBuffer<float> fadeOldLowBand;
     juce::AudioBuffer<float> fadeNewLowBand;
     juce::AudioBuffer<float> blockCopy;
-    juce::AudioBuffer<float> secondBlockCopy;
 
     struct BlockStates
     {
@@ -178,7 +178,7 @@ private:
     void runMonitorChains (juce::AudioBuffer<float>& buffer);
     void storePreviousStates (const BlockStates& states);
     void feedOrDecayOutputMeter (const juce::AudioBuffer<float>& buffer, bool feedMeters);
-    void sizeFadeCopies (int numSamples);
+    void sizeBlockCopy (int numSamples);
     static void copyBlock (juce::AudioBuffer<float>& dest, const juce::AudioBuffer<float>& source);
 
     void decideFix (int numSamples);

@@ -44,7 +44,7 @@ void Tandro_Beta3AudioProcessor::prepareToPlay (double newSampleRate, int maximu
             band->clear();
         }
 
-    sizeFadeCopies (maximumBlockSize);
+    sizeBlockCopy (maximumBlockSize);
     setLatencySamples (latencySamples);
 
     DryDelayLine::reset (bypassDelayBuffer, bypassWritePos, maximumBlockSize);
@@ -73,7 +73,7 @@ void Tandro_Beta3AudioProcessor::prepareToPlay (double newSampleRate, int maximu
 
 void Tandro_Beta3AudioProcessor::releaseResources()
 {
-    for (auto* buffer : {&lowBandBuffer, &highBandBuffer, &bypassDelayBuffer, &fadeOldLowBand, &fadeNewLowBand, &blockCopy, &secondBlockCopy})
+    for (auto* buffer : {&lowBandBuffer, &highBandBuffer, &bypassDelayBuffer, &fadeOldLowBand, &fadeNewLowBand, &blockCopy})
         buffer->setSize (0, 0);
 }
 
@@ -213,10 +213,9 @@ bool Tandro_Beta3AudioProcessor::advanceMeterCadence()
     return false;
 }
 
-void Tandro_Beta3AudioProcessor::sizeFadeCopies (int numSamples)
+void Tandro_Beta3AudioProcessor::sizeBlockCopy (int numSamples)
 {
-    for (auto* copy : {&blockCopy, &secondBlockCopy})
-        copy->setSize (2, numSamples, false, false, true);
+    blockCopy.setSize (2, numSamples, false, false, true);
 }
 
 void Tandro_Beta3AudioProcessor::copyBlock (juce::AudioBuffer<float>& dest, const juce::AudioBuffer<float>& source)
@@ -241,7 +240,7 @@ void Tandro_Beta3AudioProcessor::runBypassPaths (juce::AudioBuffer<float>& buffe
             return;
         }
 
-        sizeFadeCopies (numSamples);
+        sizeBlockCopy (numSamples);
         copyBlock (blockCopy, buffer);
         processAudio (blockCopy);
         DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, buffer);
@@ -251,12 +250,11 @@ void Tandro_Beta3AudioProcessor::runBypassPaths (juce::AudioBuffer<float>& buffe
 
     if (resumingFromHostBypass || prevBypass)
     {
-        sizeFadeCopies (numSamples);
+        sizeBlockCopy (numSamples);
         copyBlock (blockCopy, buffer);
         DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, blockCopy);
-        copyBlock (secondBlockCopy, buffer);
-        processAudio (secondBlockCopy);
-        Crossfade::mixStereo (buffer, blockCopy, secondBlockCopy, numSamples);
+        processAudio (buffer);
+        Crossfade::mixStereo (buffer, blockCopy, buffer, numSamples);
         resumingFromHostBypass = false;
         return;
     }
@@ -289,7 +287,7 @@ void Tandro_Beta3AudioProcessor::applyBandMonitor (juce::AudioBuffer<float>& buf
     }
 
     const auto numSamples = buffer.getNumSamples();
-    sizeFadeCopies (numSamples);
+    sizeBlockCopy (numSamples);
     copyBlock (blockCopy, buffer);
     runMonitorChains (blockCopy);
 
