@@ -3,7 +3,7 @@
 #include "editor/EditorLayout.h"
 #include "editor/TandroColors.h"
 #include "editor/TandroFonts.h"
-#include "engine/ParameterIds.h"
+#include "engine/processor/ParameterIds.h"
 
 #include <BinaryData.h>
 

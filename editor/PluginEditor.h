@@ -6,7 +6,7 @@
 #include "editor/RoundedPowerButton.h"
 #include "editor/TandroLookAndFeel.h"
 #include "editor/TandroMenuLookAndFeel.h"
-#include "engine/PluginProcessor.h"
+#include "engine/processor/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

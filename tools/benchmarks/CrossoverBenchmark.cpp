@@ -1,4 +1,4 @@
-#include "engine/LinearPhaseCrossover.h"
+#include "engine/crossover/LinearPhaseCrossover.h"
 
 #include "BenchmarkCounters.h"
 

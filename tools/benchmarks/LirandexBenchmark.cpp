@@ -1,5 +1,5 @@
-#include "engine/Lirandex.h"
-#include "tests/LirandexReference.h"
+#include "engine/meter/Lirandex.h"
+#include "tests/meter/LirandexReference.h"
 
 #include "BenchmarkCounters.h"
 

@@ -1,6 +1,6 @@
-#include "engine/ParameterIds.h"
-#include "engine/PluginProcessor.h"
-#include "tests/ProcessorTestAccess.h"
+#include "engine/processor/ParameterIds.h"
+#include "engine/processor/PluginProcessor.h"
+#include "tests/support/ProcessorTestAccess.h"
 
 #include "BenchmarkCounters.h"
 

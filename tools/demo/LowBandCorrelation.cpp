@@ -1,6 +1,6 @@
 #include "tools/demo/LowBandCorrelation.h"
 
-#include "engine/Lirandex.h"
+#include "engine/meter/Lirandex.h"
 
 LowBandCorrelation::Result LowBandCorrelation::measure (const juce::AudioBuffer<float>& signal, double sampleRate, int start, int length)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FixDecision.h"
+#include "engine/processor/FixDecision.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,7 +1,0 @@
-#include "engine/PluginProcessor.h"
-
-// The plug-in wrappers create every instance through this factory.
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new Tandro_Beta3AudioProcessor();
-}

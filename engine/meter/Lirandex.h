@@ -1,0 +1,205 @@
+#pragma once
+
+#include "engine/meter/LirandexBiquad.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <atomic>
+
+/** Multi-band stereo correlation meter.
+
+    Each active band filters left and right with the same band-pass, sums the
+    energies and the cross product of the filtered signals over a window that
+    forgets by halves, and turns them into a correlation from -1 (opposite
+    phase) to +1 (identical). Results pass to the meter's one reader as whole
+    snapshots through a lock-free triple buffer.
+
+    Threads: `prepare`, `process`, `decayBands` and `publishSnapshot` run on
+    the analysis side (the audio thread, or the host's preparation call while
+    no block runs); `latestSnapshot` runs on the meter's one reading thread;
+    `requestResolution`, `applyPendingResolutionOnUIThread` and
+    `snapshotForDisplay` on the message thread. No call locks or waits.
+*/
+class Lirandex
+{
+public:
+    static constexpr int maxBands = 61;
+
+    /** Sixth-octave centre frequencies in Hz, lowest first. */
+    // clang-format off
+    static constexpr std::array<float, maxBands> iso61 {
+        20.0f, 22.4f, 25.0f, 28.0f, 31.5f, 35.5f, 40.0f, 44.7f, 50.0f, 56.2f,
+        63.0f, 70.8f, 80.0f, 89.1f, 100.0f, 112.0f, 125.0f, 141.0f, 160.0f, 178.0f,
+        200.0f, 224.0f, 250.0f, 280.0f, 315.0f, 355.0f, 400.0f, 447.0f, 500.0f, 562.0f,
+        630.0f, 708.0f, 800.0f, 891.0f, 1000.0f, 1120.0f, 1250.0f, 1410.0f, 1600.0f, 1780.0f,
+        2000.0f, 2240.0f, 2500.0f, 2800.0f, 3150.0f, 3550.0f, 4000.0f, 4470.0f, 5000.0f, 5620.0f,
+        6300.0f, 7080.0f, 8000.0f, 8910.0f, 10000.0f, 11200.0f, 12500.0f, 14100.0f, 16000.0f, 17800.0f,
+        20000.0f
+    };
+    // clang-format on
+
+    /** One band slot. `filterRight` always holds the same coefficients as
+        `filterLeft`; every slot holds the same `windowSamples`. */
+    struct BandProcessor
+    {
+        LirandexBiquad filterLeft;
+        LirandexBiquad filterRight;
+        float sumLL = 0.0f;
+        float sumRR = 0.0f;
+        float sumLR = 0.0f;
+        float correlation = 0.0f;
+        bool filled = false;
+        int sampleCount = 0;
+        float centreHz = 0.0f;
+        int windowSamples = 4096;
+    };
+
+    /** One published result; only the first `numBands` entries of each array
+        are meaningful. `layoutRequest` is the resolution request word whose
+        layout the snapshot shows, 0 for the layout of construction. */
+    struct Snapshot
+    {
+        int numBands = 31;
+        std::array<float, maxBands> bandCorrelation {};
+        std::array<float, maxBands> bandCentreHz {};
+        std::array<bool, maxBands> bandFilled {};
+        int layoutRequest = 0;
+    };
+
+    /** A band layout: band count and centres in Hz, lowest first. Index 0 is
+        octaves (10 bands), 1 third-octaves (31), 2 sixth-octaves (61). */
+    struct Layout
+    {
+        int numBands;
+        const float* centres;
+    };
+
+    /** The edges and quality a band's band-pass is designed from. */
+    struct BandEdges
+    {
+        float lower;
+        float upper;
+        float q;
+    };
+
+    /** Builds the meter in the third-octave layout and publishes a first
+        snapshot (31 bands, all zero, none filled). No band-pass is designed
+        until `prepare`. Allocates; call it off the audio thread. */
+    explicit Lirandex (bool treatUnfilledAsCorrelated);
+
+    /** Readies the meter for a new run at the given rate and largest block:
+        sizes the working buffers, takes a waiting resolution request, resets
+        the active bands, designs their filters and publishes. Allocates; never
+        call it while a block is being processed. */
+    void prepare (double newSampleRate, int maximumBlockSize);
+
+    /** Analyses one block (channel 0 left, channel 1 right) and publishes a
+        snapshot; a buffer with fewer than two channels is ignored entirely.
+        Takes waiting resolution and window requests first. Audio thread; a
+        block no longer than the prepared size with no resolution change
+        allocates nothing. */
+    void process (const juce::AudioBuffer<float>& buffer);
+
+    /** Multiplies the correlation of every active band by `factor` and
+        publishes; sums, windows, counters and filled flags are untouched.
+        Analysis side; allocates nothing. */
+    void decayBands (float factor);
+
+    /** Designs the band-pass of every active band from its edges; filter
+        state is not touched. Analysis side; allocates (the design does). */
+    void updateFilters();
+
+    /** The edges and Q of active band `band` at the current sample rate. */
+    BandEdges bandEdges (int band) const noexcept;
+
+    /** Fills the slot the analysis side owns and publishes it. Analysis side;
+        allocates nothing. */
+    void publishSnapshot() noexcept;
+
+    /** Takes the newest published snapshot. The reference stays valid and
+        unchanged until the same thread calls again. The meter's one reading
+        thread only; never waits. */
+    const Snapshot& latestSnapshot() noexcept;
+
+    /** Like `latestSnapshot`, but while a posted resolution request has not
+        yet reached a published snapshot, the preview of its layout. Message
+        thread, output meter only. */
+    const Snapshot& snapshotForDisplay() noexcept;
+
+    /** Posts a request for layout index 0, 1 or 2 (other indices are
+        ignored), replacing one still waiting. Message thread. */
+    void requestResolution (int index) noexcept;
+
+    /** Builds `uiPreview` for the request posted last (empty bars in its
+        layout), so the display can show the new layout at once. Writes
+        nothing else. Message thread. */
+    void applyPendingResolutionOnUIThread() noexcept;
+
+    /** The layout of index 0, 1 or 2. */
+    static Layout layout (int index) noexcept;
+
+    /** A band's correlation from its sums: 0 when the energy product's root
+        is at or below the floor, else the ratio limited to -1..+1. */
+    static float correlationFromSums (float sumLL, float sumRR, float sumLR) noexcept
+    {
+        const auto d = std::sqrt (sumLL * sumRR);
+        return d > correlationFloor ? juce::jlimit (-1.0f, 1.0f, sumLR / d) : 0.0f;
+    }
+
+    /** The instruction sets the band loop can run on. Every loop leaves every
+        sum, state and count bit for bit where the others leave it. */
+    enum class BandLoop
+    {
+        baseline, // SSE2, or plain doubles off x86
+        avx,
+        avx512
+    };
+
+    /** The widest loop this processor runs; every meter starts on it. */
+    static BandLoop widestBandLoop() noexcept;
+
+    /** Makes every meter run `loop` from its next block on, or the baseline
+        where the processor cannot run it. Lets the tests cover each loop on
+        one machine; any thread, never waits. */
+    static void useBandLoop (BandLoop loop) noexcept;
+
+    /** The loop the meters run now. */
+    static BandLoop bandLoopInUse() noexcept;
+
+    static constexpr float correlationFloor = 0.0001f;
+    static constexpr int initialWindowSamples = 4096;
+
+    //==============================================================================
+    const bool treatUnfilledAsCorrelated;
+    int numBands = 31;
+    int resolution = 1;
+    std::array<BandProcessor, maxBands> bands;
+    juce::AudioBuffer<double> scratchLeft {1, 0};
+    juce::AudioBuffer<double> scratchRight {1, 0};
+    double sampleRate = 44100.0;
+    int maxBlockSize = 512;
+    std::atomic<int> pendingResolution {-1};
+    std::atomic<int> pendingWindowSamples {-1};
+    std::array<Snapshot, 3> snapshotSlots;
+    std::atomic<int> publishedIndex {1};
+    int writeSlot = 0;
+    int readSlot = 2;
+    int appliedRequest = 0;
+    int postedRequest = 0;
+    Snapshot uiPreview;
+
+    /** Takes a waiting resolution request and a waiting window request, in
+        that order (steps of `process`). */
+    void takePendingRequests();
+
+private:
+    void applyLayout (int index) noexcept;
+    void resetActiveBands() noexcept;
+    void forgetNonFiniteBands() noexcept;
+    bool takeResolutionRequest();
+    void ensureScratchHolds (int numSamples);
+    void analyseBands (int numSamples) noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lirandex)
+};

@@ -1,0 +1,259 @@
+#pragma once
+
+#include "engine/meter/Lirandex.h"
+
+// The band loop, written once for every pack type (see LirandexLanes.h). It is
+// included by each translation unit that builds a loop for one instruction
+// set, after that unit has chosen its target, and kept in an unnamed namespace
+// so that no unit's code can stand in for another's at link time.
+namespace
+{
+/** Filters and sums up to `packs` x `Lanes::width` adjacent bands in one pass
+    over the block: the same arithmetic, sample for sample, as filtering each
+    band's channels in turn and summing after. Each filter's recursion is a
+    chain of dependent operations; running many bands side by side lets the
+    processor overlap the chains, and every lane still performs its own
+    band's operations in their own order. Lanes past the last band run a
+    silent filter and are never written back. */
+template <typename Lanes, int packs>
+struct LirandexBandPass
+{
+    static constexpr int width = Lanes::width;
+    static constexpr int capacity = packs * width;
+
+    using Sums = typename Lanes::Sums;
+
+    struct Channel
+    {
+        Lanes b0, b1, b2, a1, a2, s1, s2;
+    };
+
+    // One band's section and sums laid out by lane, for moving between the
+    // band slots and the packs.
+    struct Staging
+    {
+        double b0[capacity], b1[capacity], b2[capacity], a1[capacity], a2[capacity], s1[capacity], s2[capacity];
+    };
+
+    Channel left[packs], right[packs];
+    Sums ll[packs], rr[packs], lr[packs];
+    float sumLL[capacity], sumRR[capacity], sumLR[capacity];
+
+    static void run (Lirandex::BandProcessor* group, int count, const double* inLeft, const double* inRight, int numSamples) noexcept
+    {
+        LirandexBandPass pass;
+        pass.load (group, count);
+
+        // Up to the last sample in stretches that end where a window may
+        // complete; a count already past a shrunk window completes at the next
+        // sample.
+        const auto last = numSamples - 1;
+
+        for (int j = 0; j < last;)
+        {
+            auto steps = last - j;
+
+            for (int b = 0; b < count; ++b)
+            {
+                const auto toGo = group[b].windowSamples - group[b].sampleCount;
+                steps = toGo < 1 ? 1 : (toGo < steps ? toGo : steps);
+            }
+
+            pass.filterAndSum (inLeft, inRight, j, j + steps);
+            pass.advance (group, count, steps);
+            j += steps;
+        }
+
+        // The correlation comes from the sums after the last sample, before
+        // that sample's window check.
+        if (numSamples > 0)
+        {
+            pass.filterAndSum (inLeft, inRight, last, numSamples);
+            pass.storeSums();
+
+            for (int b = 0; b < count; ++b)
+                group[b].correlation = Lirandex::correlationFromSums (pass.sumLL[b], pass.sumRR[b], pass.sumLR[b]);
+
+            pass.advance (group, count, 1);
+        }
+
+        pass.storeSums();
+        pass.storeState (group, count);
+    }
+
+    void filterAndSum (const double* inLeft, const double* inRight, int from, int to) noexcept
+    {
+        for (int j = from; j < to; ++j)
+        {
+            const auto xl = Lanes::broadcast (inLeft[j]);
+            const auto xr = Lanes::broadcast (inRight[j]);
+
+            for (int p = 0; p < packs; ++p)
+            {
+                const auto yl = step (left[p], xl);
+                const auto yr = step (right[p], xr);
+                ll[p] = ll[p].plus (yl * yl);
+                rr[p] = rr[p].plus (yr * yr);
+                lr[p] = lr[p].plus (yl * yr);
+            }
+        }
+    }
+
+    /** The operations of LirandexBiquad::processSample, per lane. */
+    static Lanes step (Channel& f, Lanes x) noexcept
+    {
+        const auto y = (x * f.b0) + f.s1;
+        f.s1 = (x * f.b1) - (y * f.a1) + f.s2;
+        f.s2 = (x * f.b2) - (y * f.a2);
+        return y;
+    }
+
+    void advance (Lirandex::BandProcessor* group, int count, int steps) noexcept
+    {
+        bool anyCompleted = false;
+
+        for (int b = 0; b < count; ++b)
+            anyCompleted = anyCompleted || group[b].sampleCount + steps >= group[b].windowSamples;
+
+        if (anyCompleted)
+            storeSums();
+
+        for (int b = 0; b < count; ++b)
+        {
+            auto& band = group[b];
+            band.sampleCount += steps;
+
+            if (band.sampleCount >= band.windowSamples)
+            {
+                band.filled = true;
+                sumLL[b] *= 0.5f;
+                sumRR[b] *= 0.5f;
+                sumLR[b] *= 0.5f;
+                band.sampleCount = band.windowSamples / 2;
+            }
+        }
+
+        if (anyCompleted)
+            loadSums();
+    }
+
+    void load (const Lirandex::BandProcessor* group, int count) noexcept
+    {
+        Staging l {}, r {};
+
+        for (int b = 0; b < capacity; ++b)
+        {
+            // Silent sections in the spare lanes: all zero, they stay zero.
+            if (b >= count)
+            {
+                sumLL[b] = sumRR[b] = sumLR[b] = 0.0f;
+                continue;
+            }
+
+            const auto& band = group[b];
+            stage (l, b, band.filterLeft);
+            stage (r, b, band.filterRight);
+            sumLL[b] = band.sumLL;
+            sumRR[b] = band.sumRR;
+            sumLR[b] = band.sumLR;
+        }
+
+        for (int p = 0; p < packs; ++p)
+        {
+            left[p] = channelFrom (l, p * width);
+            right[p] = channelFrom (r, p * width);
+        }
+
+        loadSums();
+    }
+
+    static void stage (Staging& s, int b, const LirandexBiquad& f) noexcept
+    {
+        s.b0[b] = f.b0;
+        s.b1[b] = f.b1;
+        s.b2[b] = f.b2;
+        s.a1[b] = f.a1;
+        s.a2[b] = f.a2;
+        s.s1[b] = f.s1;
+        s.s2[b] = f.s2;
+    }
+
+    static Channel channelFrom (const Staging& s, int at) noexcept
+    {
+        return {Lanes::load (s.b0 + at), Lanes::load (s.b1 + at), Lanes::load (s.b2 + at), Lanes::load (s.a1 + at), Lanes::load (s.a2 + at), Lanes::load (s.s1 + at), Lanes::load (s.s2 + at)};
+    }
+
+    void loadSums() noexcept
+    {
+        for (int p = 0; p < packs; ++p)
+        {
+            ll[p] = Sums::load (sumLL + p * width);
+            rr[p] = Sums::load (sumRR + p * width);
+            lr[p] = Sums::load (sumLR + p * width);
+        }
+    }
+
+    void storeSums() noexcept
+    {
+        for (int p = 0; p < packs; ++p)
+        {
+            ll[p].store (sumLL + p * width);
+            rr[p].store (sumRR + p * width);
+            lr[p].store (sumLR + p * width);
+        }
+    }
+
+    void storeState (Lirandex::BandProcessor* group, int count) noexcept
+    {
+        double s1l[capacity], s2l[capacity], s1r[capacity], s2r[capacity];
+
+        for (int p = 0; p < packs; ++p)
+        {
+            left[p].s1.store (s1l + p * width);
+            left[p].s2.store (s2l + p * width);
+            right[p].s1.store (s1r + p * width);
+            right[p].s2.store (s2r + p * width);
+        }
+
+        for (int b = 0; b < count; ++b)
+        {
+            auto& band = group[b];
+            band.filterLeft.s1 = s1l[b];
+            band.filterLeft.s2 = s2l[b];
+            band.filterRight.s1 = s1r[b];
+            band.filterRight.s2 = s2r[b];
+            band.filterLeft.snapToZero();
+            band.filterRight.snapToZero();
+            band.sumLL = sumLL[b];
+            band.sumRR = sumRR[b];
+            band.sumLR = sumLR[b];
+        }
+    }
+};
+
+/** Every active band in passes of up to `packs` packs; the last pass takes
+    only as many packs as the bands left over need. */
+template <typename Lanes, int packs>
+void analyseAllBands (Lirandex::BandProcessor* bands, int numBands, const double* left, const double* right, int numSamples) noexcept
+{
+    constexpr auto capacity = LirandexBandPass<Lanes, packs>::capacity;
+    int first = 0;
+
+    for (; first + capacity <= numBands; first += capacity)
+        LirandexBandPass<Lanes, packs>::run (bands + first, capacity, left, right, numSamples);
+
+    const auto remaining = numBands - first;
+
+    if constexpr (packs > 1)
+    {
+        if (remaining > 0 && remaining <= capacity - Lanes::width)
+        {
+            analyseAllBands<Lanes, packs - 1> (bands + first, remaining, left, right, numSamples);
+            return;
+        }
+    }
+
+    if (remaining > 0)
+        LirandexBandPass<Lanes, packs>::run (bands + first, remaining, left, right, numSamples);
+}
+} // namespace

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "engine/crossover/LinearPhaseCrossover.h"
+#include "engine/meter/Lirandex.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+
+class ProcessorTestAccess;
+
+/** The plug-in's processor: seven parameters with undo history, the saved
+    state, and the block processing (crossover, automatic all-pass fix of one
+    channel's low band, power-button and host bypass through one 256-sample
+    dry delay, low-band monitoring, mono listening, correlation metering).
+
+    Threads: processBlock and processBlockBypassed run on the audio thread;
+    prepareToPlay and releaseResources on a host thread never concurrently with
+    a block; state save and restore on any thread under the parameter tree's
+    lock. The members marked shared are atomics with relaxed access. Steady
+    processing takes no lock and allocates nothing once prepared. */
+class Tandro_Beta3AudioProcessor : public juce::AudioProcessor
+{
+public:
+    Tandro_Beta3AudioProcessor();
+    ~Tandro_Beta3AudioProcessor() override = default;
+
+    const juce::String getName() const override { return "Tandro"; }
+
+    void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    /** Writes the parameter tree as single-line XML in the framework's binary
+        wrapper. Allocates; not for the audio thread. */
+    void getStateInformation (juce::MemoryBlock& destData) override;
+
+    /** Replaces the parameter tree from a block written by
+        getStateInformation and clears the undo history; a block that fails
+        any check is ignored and changes nothing. Allocates. */
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** The processed path of one block, in place: fix decision, band split,
+        all-pass on one channel's low band, band sum, mono step. Audio thread;
+        allocates only when the block is longer than the work buffers. */
+    void processAudio (juce::AudioBuffer<float>& buffer);
+
+    /** Redesigns the shared all-pass coefficients when frequency or quality
+        moved by 0.01 Hz or 0.001 since the last design. Audio thread or
+        prepareToPlay; a redesign allocates one coefficient object. */
+    void updateAllPassFilters();
+
+    /** Redesigns the monitoring low-pass when monitorCutoffHz moved by 0.01 Hz
+        or more since the last design. Same threads and cost as above. */
+    void updateMonitorFilter();
+
+    /** Turns corrAvgTimeMs into both meters' averaging window, in samples at
+        sampleRate, and posts it into their request slots; each meter applies
+        it at its next analysis. Message thread or prepareToPlay; lock-free,
+        no allocation. */
+    void updateCorrelatorWindow();
+
+    // Members in the order they are built. Access changes along the way so
+    // that construction order stays as documented.
+    juce::UndoManager undoManager;
+    juce::AudioProcessorValueTreeState apvts;
+
+private:
+    std::atomic<float>* frequencyParam = nullptr;
+    std::atomic<float>* chnlParam = nullptr;
+    std::atomic<float>* bandSelectParam = nullptr;
+    std::atomic<float>* monoListenParam = nullptr;
+    std::atomic<float>* corrThresholdParam = nullptr;
+    std::atomic<float>* allPassQParam = nullptr;
+
+public:
+    /** Shared: the power-button bypass this block uses; also set by the editor. */
+    std::atomic<bool> currentBypass {false};
+
+private:
+    bool prevBypass = false;
+    std::atomic<float>* bpassdelayParam = nullptr;
+    bool prevChannel = false;
+    bool prevFixActive = false;
+    bool prevMono = false;
+    int prevBand = 0;
+    bool resumingFromHostBypass = false;
+
+public:
+    /** Shared advanced settings, written by the settings window. */
+    std::atomic<float> holdTimeMs {1000.0f};
+    std::atomic<float> monitorCutoffHz {200.0f};
+    std::atomic<float> corrAvgTimeMs {650.0f};
+
+    /** Shared cached states, written by the audio thread once per block. */
+    std::atomic<bool> currentChannel {false};
+    std::atomic<int> currentBand {0};
+    std::atomic<bool> currentMono {false};
+
+    /** Shared: the sample rate of the last prepareToPlay. */
+    std::atomic<double> sampleRate {44100.0};
+
+private:
+    int latencySamples = 256;
+    float lastMonitorCutoff = -1.0f;
+    float lastAllPassFreq = -1.0f;
+    float lastAllPassQ = -1.0f;
+    bool signalPresent = true;
+    int silentSampleCount = 0;
+
+    LinearPhaseCrossover crossover;
+    juce::AudioBuffer<float> lowBandBuffer;
+    juce::AudioBuffer<float> highBandBuffer;
+
+    using MonitorChain = juce::dsp::ProcessorChain<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Filter<float>>;
+    MonitorChain monitorLowPass[2];
+    juce::dsp::IIR::Filter<float> allPassLeft;
+    juce::dsp::IIR::Filter<float> allPassRight;
+
+    juce::AudioBuffer<float> bypassDelayBuffer;
+    int bypassWritePos = 0;
+
+public:
+    Lirandex outputMeter {false};
+    Lirandex inputMeter {true};
+
+private:
+    int meterBlockCounter = 0;
+    int blocksPerMeterTick = 4;
+    float holdRemainingSec = 0.0f;
+    bool fixActive = false;
+
+    // Fade copies, held as members sized with the blocks so that a fade
+    // allocates nothing: the fix's old and new low band, and the block copy
+    // of the bypass and monitoring fades (the other side of those fades is
+    // the host's buffer itself).
+    juce::AudioBuffer<float> fadeOldLowBand;
+    juce::AudioBuffer<float> fadeNewLowBand;
+    juce::AudioBuffer<float> blockCopy;
+
+    struct BlockStates
+    {
+        bool bypass;
+        int band;
+        bool mono;
+        bool channel;
+    };
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    void appendMissingParameters (juce::ValueTree& restored);
+
+    BlockStates readCachedStates();
+    void retuneCrossover();
+    bool detectQuietBlock (const juce::AudioBuffer<float>& buffer);
+    bool advanceMeterCadence();
+    void runBypassPaths (juce::AudioBuffer<float>& buffer, bool bypass);
+    void applyBandMonitor (juce::AudioBuffer<float>& buffer, int band);
+    void runMonitorChains (juce::AudioBuffer<float>& buffer);
+    void storePreviousStates (const BlockStates& states);
+    void feedOrDecayOutputMeter (const juce::AudioBuffer<float>& buffer, bool feedMeters);
+    void sizeBlockCopy (int numSamples);
+    static void copyBlock (juce::AudioBuffer<float>& dest, const juce::AudioBuffer<float>& source);
+
+    void decideFix (int numSamples);
+    void ensureWorkBuffers (int numSamples);
+    void treatLowBand (int numSamples, bool channel);
+    void runAllPass (juce::AudioBuffer<float>& band, bool leftChannel, int numSamples);
+
+    friend class ProcessorTestAccess;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tandro_Beta3AudioProcessor)
+};

@@ -1,0 +1,321 @@
+// Block processing of Tandro_Beta3AudioProcessor: preparation, the steps
+// around the processed path, both bypasses, monitoring and metering.
+
+#include "engine/processor/PluginProcessor.h"
+
+#include "engine/processor/Crossfade.h"
+#include "engine/processor/DryDelayLine.h"
+#include "engine/processor/MonoListening.h"
+
+namespace
+{
+constexpr float lowestCrossoverHz = 40.0f;
+constexpr float highestCrossoverHz = 700.0f;
+constexpr float crossoverRetuneHz = 0.5f;
+constexpr float monitorRedesignHz = 0.01f;
+constexpr double meteringIntervalMs = 20.0;
+constexpr float quietPeak = 0.0001f;
+constexpr int silenceSamples = 88200;
+constexpr double correlatorWindowDivisor = 2500.0;
+
+bool isOn (const std::atomic<float>* raw) { return raw->load (std::memory_order_relaxed) > 0.5f; }
+} // namespace
+
+void Tandro_Beta3AudioProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
+{
+    sampleRate.store (newSampleRate, std::memory_order_relaxed);
+    meterBlockCounter = 0;
+
+    // A block of zero samples would make the interval infinite; the count is
+    // at least one block in any case.
+    blocksPerMeterTick = 1;
+    if (maximumBlockSize > 0)
+    {
+        const auto blockMs = static_cast<double> (maximumBlockSize) / newSampleRate * 1000.0;
+        blocksPerMeterTick = static_cast<int> (juce::jlimit (1.0, 1.0e9, std::trunc (meteringIntervalMs / blockMs)));
+    }
+
+    crossover.prepare (newSampleRate, maximumBlockSize);
+
+    for (auto* band : {&lowBandBuffer, &highBandBuffer, &fadeOldLowBand, &fadeNewLowBand})
+        if (band->getNumChannels() != 2 || band->getNumSamples() != maximumBlockSize)
+        {
+            band->setSize (2, maximumBlockSize);
+            band->clear();
+        }
+
+    sizeBlockCopy (maximumBlockSize);
+    setLatencySamples (latencySamples);
+
+    DryDelayLine::reset (bypassDelayBuffer, bypassWritePos, maximumBlockSize);
+
+    outputMeter.prepare (newSampleRate, maximumBlockSize);
+    inputMeter.prepare (newSampleRate, maximumBlockSize);
+    updateCorrelatorWindow();
+
+    holdRemainingSec = 0.0f;
+    fixActive = false;
+
+    lastAllPassFreq = -1.0f;
+    lastAllPassQ = -1.0f;
+    lastMonitorCutoff = -1.0f;
+    updateAllPassFilters();
+    updateMonitorFilter();
+
+    // Every filter's state starts at zero. The reset comes after the designs
+    // because the framework sizes a filter's state to its order on reset (or
+    // else on its first run), which keeps that allocation off the audio thread.
+    for (auto& chain : monitorLowPass)
+        chain.reset();
+    allPassLeft.reset();
+    allPassRight.reset();
+}
+
+void Tandro_Beta3AudioProcessor::releaseResources()
+{
+    for (auto* buffer : {&lowBandBuffer, &highBandBuffer, &bypassDelayBuffer, &fadeOldLowBand, &fadeNewLowBand, &blockCopy})
+        buffer->setSize (0, 0);
+}
+
+void Tandro_Beta3AudioProcessor::updateCorrelatorWindow()
+{
+    const auto rate = sampleRate.load (std::memory_order_relaxed);
+    const auto ms = static_cast<double> (corrAvgTimeMs.load (std::memory_order_relaxed));
+    const auto window = static_cast<int> (juce::jlimit (1.0, static_cast<double> (std::numeric_limits<int>::max()), std::trunc (ms * rate / correlatorWindowDivisor)));
+    outputMeter.pendingWindowSamples.exchange (window);
+    inputMeter.pendingWindowSamples.exchange (window);
+}
+
+void Tandro_Beta3AudioProcessor::updateMonitorFilter()
+{
+    const auto cutoff = monitorCutoffHz.load (std::memory_order_relaxed);
+
+    if (std::abs (cutoff - lastMonitorCutoff) < monitorRedesignHz)
+        return;
+
+    lastMonitorCutoff = cutoff;
+    const auto coefficients = juce::dsp::IIR::Coefficients<float>::makeLowPass (sampleRate.load (std::memory_order_relaxed), cutoff);
+
+    for (auto& chain : monitorLowPass)
+    {
+        chain.get<0>().coefficients = coefficients;
+        chain.get<1>().coefficients = coefficients;
+    }
+}
+
+void Tandro_Beta3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
+
+    const auto states = readCachedStates();
+    retuneCrossover();
+    updateAllPassFilters();
+    updateMonitorFilter();
+
+    // Every later step works on channels 0 and 1; a narrower block cannot come
+    // from an accepted layout and is silenced rather than half processed.
+    if (buffer.getNumChannels() < 2)
+    {
+        buffer.clear();
+        return;
+    }
+
+    const auto quiet = detectQuietBlock (buffer);
+    const auto feedMeters = advanceMeterCadence() && ! quiet;
+
+    if (feedMeters)
+        inputMeter.process (buffer);
+
+    DryDelayLine::ensureCapacity (bypassDelayBuffer, bypassWritePos, buffer.getNumSamples());
+    runBypassPaths (buffer, states.bypass);
+    applyBandMonitor (buffer, states.band);
+    MonoListening::apply (buffer, prevMono, states.mono);
+    storePreviousStates (states);
+    feedOrDecayOutputMeter (buffer, feedMeters);
+}
+
+void Tandro_Beta3AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    if (getLatencySamples() != latencySamples)
+        setLatencySamples (latencySamples);
+
+    DryDelayLine::ensureCapacity (bypassDelayBuffer, bypassWritePos, buffer.getNumSamples());
+
+    if (buffer.getNumChannels() >= 2)
+        DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, buffer);
+    else
+        buffer.clear();
+
+    resumingFromHostBypass = true;
+}
+
+Tandro_Beta3AudioProcessor::BlockStates Tandro_Beta3AudioProcessor::readCachedStates()
+{
+    BlockStates states {};
+    states.bypass = isOn (bpassdelayParam);
+    states.band = static_cast<int> (bandSelectParam->load (std::memory_order_relaxed));
+    states.mono = isOn (monoListenParam);
+    states.channel = isOn (chnlParam);
+
+    currentBypass.store (states.bypass, std::memory_order_relaxed);
+    currentBand.store (states.band, std::memory_order_relaxed);
+    currentMono.store (states.mono, std::memory_order_relaxed);
+    currentChannel.store (states.channel, std::memory_order_relaxed);
+    return states;
+}
+
+void Tandro_Beta3AudioProcessor::retuneCrossover()
+{
+    const auto target = juce::jlimit (lowestCrossoverHz, highestCrossoverHz, 2.0f * frequencyParam->load (std::memory_order_relaxed));
+
+    if (std::abs (target - crossover.crossoverHz) < crossoverRetuneHz)
+        return;
+
+    crossover.crossoverHz = target;
+
+    if (crossover.prepared)
+        crossover.loadIR (target);
+}
+
+bool Tandro_Beta3AudioProcessor::detectQuietBlock (const juce::AudioBuffer<float>& buffer)
+{
+    const auto numSamples = buffer.getNumSamples();
+
+    if (buffer.getMagnitude (0, numSamples) >= quietPeak)
+    {
+        silentSampleCount = 0;
+        signalPresent = true;
+        return false;
+    }
+
+    // The count stops at the limit, which is all anything reads of it.
+    if (silentSampleCount < silenceSamples)
+        silentSampleCount += juce::jmin (numSamples, silenceSamples);
+
+    if (silentSampleCount >= silenceSamples)
+        signalPresent = false;
+
+    return true;
+}
+
+bool Tandro_Beta3AudioProcessor::advanceMeterCadence()
+{
+    if (meterBlockCounter + 1 >= blocksPerMeterTick)
+    {
+        meterBlockCounter = 0;
+        return true;
+    }
+
+    ++meterBlockCounter;
+    return false;
+}
+
+void Tandro_Beta3AudioProcessor::sizeBlockCopy (int numSamples)
+{
+    blockCopy.setSize (2, numSamples, false, false, true);
+}
+
+void Tandro_Beta3AudioProcessor::copyBlock (juce::AudioBuffer<float>& dest, const juce::AudioBuffer<float>& source)
+{
+    for (int channel = 0; channel < 2; ++channel)
+        dest.copyFrom (channel, 0, source, channel, 0, source.getNumSamples());
+}
+
+void Tandro_Beta3AudioProcessor::runBypassPaths (juce::AudioBuffer<float>& buffer, bool bypass)
+{
+    const auto numSamples = buffer.getNumSamples();
+
+    if (bypass)
+    {
+        fixActive = false;
+        holdRemainingSec = 0.0f;
+        resumingFromHostBypass = false;
+
+        if (prevBypass)
+        {
+            DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, buffer);
+            return;
+        }
+
+        sizeBlockCopy (numSamples);
+        copyBlock (blockCopy, buffer);
+        processAudio (blockCopy);
+        DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, buffer);
+        Crossfade::mixStereo (buffer, blockCopy, buffer, numSamples);
+        return;
+    }
+
+    if (resumingFromHostBypass || prevBypass)
+    {
+        sizeBlockCopy (numSamples);
+        copyBlock (blockCopy, buffer);
+        DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, blockCopy);
+        processAudio (buffer);
+        Crossfade::mixStereo (buffer, blockCopy, buffer, numSamples);
+        resumingFromHostBypass = false;
+        return;
+    }
+
+    DryDelayLine::write (bypassDelayBuffer, bypassWritePos, buffer);
+    processAudio (buffer);
+}
+
+void Tandro_Beta3AudioProcessor::runMonitorChains (juce::AudioBuffer<float>& buffer)
+{
+    if (buffer.getNumSamples() == 0)
+        return;
+
+    juce::dsp::AudioBlock<float> block (buffer);
+
+    for (size_t channel = 0; channel < 2; ++channel)
+    {
+        auto channelBlock = block.getSingleChannelBlock (channel);
+        monitorLowPass[channel].process (juce::dsp::ProcessContextReplacing<float> (channelBlock));
+    }
+}
+
+void Tandro_Beta3AudioProcessor::applyBandMonitor (juce::AudioBuffer<float>& buffer, int band)
+{
+    if (band == prevBand)
+    {
+        if (band == 1)
+            runMonitorChains (buffer);
+        return;
+    }
+
+    const auto numSamples = buffer.getNumSamples();
+    sizeBlockCopy (numSamples);
+    copyBlock (blockCopy, buffer);
+    runMonitorChains (blockCopy);
+
+    const auto& from = prevBand == 1 ? blockCopy : buffer;
+    const auto& to = band == 1 ? blockCopy : buffer;
+    Crossfade::mixStereo (buffer, from, to, numSamples);
+}
+
+void Tandro_Beta3AudioProcessor::storePreviousStates (const BlockStates& states)
+{
+    prevBypass = states.bypass;
+    prevFixActive = fixActive;
+    prevChannel = states.channel;
+    prevBand = states.band;
+    prevMono = states.mono;
+}
+
+void Tandro_Beta3AudioProcessor::feedOrDecayOutputMeter (const juce::AudioBuffer<float>& buffer, bool feedMeters)
+{
+    if (feedMeters)
+    {
+        outputMeter.process (buffer);
+        return;
+    }
+
+    if (signalPresent)
+        return;
+
+    const auto perSample = std::exp (-1.0f / static_cast<float> (sampleRate.load (std::memory_order_relaxed)));
+    outputMeter.decayBands (std::pow (perSample, static_cast<float> (buffer.getNumSamples())));
+}

@@ -1,0 +1,123 @@
+// The processed path of Tandro_Beta3AudioProcessor: the fix decision, the band
+// split, the all-pass on one channel's low band and the band sum.
+
+#include "engine/processor/PluginProcessor.h"
+
+#include "engine/processor/Crossfade.h"
+#include "engine/processor/FixDecision.h"
+#include "engine/processor/MonoListening.h"
+
+namespace
+{
+constexpr float allPassRedesignHz = 0.01f;
+constexpr float allPassRedesignQ = 0.001f;
+} // namespace
+
+void Tandro_Beta3AudioProcessor::processAudio (juce::AudioBuffer<float>& buffer)
+{
+    const auto numSamples = buffer.getNumSamples();
+    decideFix (numSamples);
+    ensureWorkBuffers (numSamples);
+
+    crossover.split (buffer.getReadPointer (0),
+                     buffer.getReadPointer (1),
+                     numSamples,
+                     lowBandBuffer.getWritePointer (0),
+                     lowBandBuffer.getWritePointer (1),
+                     highBandBuffer.getWritePointer (0),
+                     highBandBuffer.getWritePointer (1));
+
+    treatLowBand (numSamples, currentChannel.load (std::memory_order_relaxed));
+
+    for (int channel = 0; channel < 2; ++channel)
+        juce::FloatVectorOperations::add (buffer.getWritePointer (channel),
+                                          lowBandBuffer.getReadPointer (channel),
+                                          highBandBuffer.getReadPointer (channel),
+                                          numSamples);
+
+    MonoListening::apply (buffer, prevMono, currentMono.load (std::memory_order_relaxed));
+}
+
+void Tandro_Beta3AudioProcessor::updateAllPassFilters()
+{
+    const auto frequency = frequencyParam->load (std::memory_order_relaxed);
+    const auto quality = allPassQParam->load (std::memory_order_relaxed);
+
+    if (std::abs (frequency - lastAllPassFreq) < allPassRedesignHz && std::abs (quality - lastAllPassQ) < allPassRedesignQ)
+        return;
+
+    lastAllPassFreq = frequency;
+    lastAllPassQ = quality;
+    const auto coefficients = juce::dsp::IIR::Coefficients<float>::makeAllPass (sampleRate.load (std::memory_order_relaxed), frequency, quality);
+    allPassLeft.coefficients = coefficients;
+    allPassRight.coefficients = coefficients;
+}
+
+void Tandro_Beta3AudioProcessor::decideFix (int numSamples)
+{
+    const auto mean = FixDecision::lowBandMean (inputMeter.latestSnapshot(), inputMeter.treatUnfilledAsCorrelated);
+    const auto blockSec = static_cast<float> (numSamples) / static_cast<float> (sampleRate.load (std::memory_order_relaxed));
+
+    FixDecision::update (fixActive,
+                         holdRemainingSec,
+                         mean,
+                         corrThresholdParam->load (std::memory_order_relaxed),
+                         holdTimeMs.load (std::memory_order_relaxed) / 1000.0f,
+                         blockSec);
+}
+
+void Tandro_Beta3AudioProcessor::ensureWorkBuffers (int numSamples)
+{
+    if (lowBandBuffer.getNumChannels() >= 2 && lowBandBuffer.getNumSamples() >= numSamples)
+        return;
+
+    for (auto* buffer : {&lowBandBuffer, &highBandBuffer, &fadeOldLowBand, &fadeNewLowBand})
+    {
+        buffer->setSize (2, numSamples, false, true, true);
+        buffer->clear();
+    }
+}
+
+void Tandro_Beta3AudioProcessor::runAllPass (juce::AudioBuffer<float>& band, bool leftChannel, int numSamples)
+{
+    // An empty run would change nothing; the framework's blocks refuse it.
+    if (numSamples <= 0)
+        return;
+
+    auto& filter = leftChannel ? allPassLeft : allPassRight;
+    auto block = juce::dsp::AudioBlock<float> (band).getSingleChannelBlock (leftChannel ? 0 : 1).getSubBlock (0, static_cast<size_t> (numSamples));
+    // The framework's process ends by snapping state of magnitude 1e-8 or
+    // less to zero, so a quiet low band never leaves denormals behind.
+    filter.process (juce::dsp::ProcessContextReplacing<float> (block));
+}
+
+void Tandro_Beta3AudioProcessor::treatLowBand (int numSamples, bool channel)
+{
+    const auto on = fixActive;
+    const auto wasOn = prevFixActive;
+
+    if (! on && ! wasOn)
+        return;
+
+    if (on && wasOn && channel == prevChannel)
+    {
+        runAllPass (lowBandBuffer, channel, numSamples);
+        return;
+    }
+
+    // The fix switched, or moved to the other channel: fade over this block
+    // from the low band as the previous block treated it to the new treatment.
+    for (int c = 0; c < 2; ++c)
+    {
+        fadeOldLowBand.copyFrom (c, 0, lowBandBuffer, c, 0, numSamples);
+        fadeNewLowBand.copyFrom (c, 0, lowBandBuffer, c, 0, numSamples);
+    }
+
+    if (wasOn)
+        runAllPass (fadeOldLowBand, prevChannel, numSamples);
+
+    if (on)
+        runAllPass (fadeNewLowBand, channel, numSamples);
+
+    Crossfade::mixStereo (lowBandBuffer, fadeOldLowBand, fadeNewLowBand, numSamples);
+}

@@ -1,0 +1,170 @@
+#include "tests/meter/LirandexReference.h"
+#include "tests/meter/LirandexTestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+using LirandexTestSignals::bitsOf;
+
+namespace
+{
+struct OracleCase
+{
+    double sampleRate;
+    int maxBlock;
+    int seed;
+};
+
+/** A block whose channels share a random part of their noise, at a random
+    level: loud, quiet, tiny (so filter states pass the snap limit) or silent. */
+juce::AudioBuffer<float> mixedBlock (juce::Random& random, int numChannels, int numSamples)
+{
+    static constexpr float levels[] = {0.7f, 0.05f, 1.0e-6f, 0.0f};
+    const auto level = levels[random.nextInt (4)];
+    const auto shared = random.nextFloat() * 2.0f - 1.0f;
+    const auto own = 1.0f - std::abs (shared);
+
+    juce::AudioBuffer<float> buffer (numChannels, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto common = random.nextFloat() * 2.0f - 1.0f;
+        buffer.setSample (0, i, level * (common + 0.1f * (random.nextFloat() - 0.5f)));
+
+        if (numChannels > 1)
+            buffer.setSample (1, i, level * (shared * common + own * (random.nextFloat() * 2.0f - 1.0f)));
+    }
+
+    return buffer;
+}
+
+std::string loopName (Lirandex::BandLoop loop)
+{
+    switch (loop)
+    {
+        case Lirandex::BandLoop::avx:
+            return "avx";
+        case Lirandex::BandLoop::avx512:
+            return "avx512";
+        case Lirandex::BandLoop::baseline:
+            break;
+    }
+
+    return "baseline";
+}
+
+void expectSameState (const Lirandex& fast, const Lirandex& oracle)
+{
+    ASSERT_EQ (fast.numBands, oracle.numBands);
+    ASSERT_EQ (fast.appliedRequest, oracle.appliedRequest);
+
+    for (size_t i = 0; i < (size_t) Lirandex::maxBands; ++i)
+    {
+        const auto& a = fast.bands[i];
+        const auto& b = oracle.bands[i];
+        ASSERT_EQ (bitsOf (a.sumLL), bitsOf (b.sumLL)) << "band " << i;
+        ASSERT_EQ (bitsOf (a.sumRR), bitsOf (b.sumRR)) << "band " << i;
+        ASSERT_EQ (bitsOf (a.sumLR), bitsOf (b.sumLR)) << "band " << i;
+        ASSERT_EQ (bitsOf (a.correlation), bitsOf (b.correlation)) << "band " << i;
+        ASSERT_EQ (a.filled, b.filled) << "band " << i;
+        ASSERT_EQ (a.sampleCount, b.sampleCount) << "band " << i;
+        ASSERT_EQ (a.windowSamples, b.windowSamples) << "band " << i;
+        ASSERT_EQ (a.centreHz, b.centreHz) << "band " << i;
+    }
+}
+
+void expectSameSnapshot (const Lirandex::Snapshot& a, const Lirandex::Snapshot& b)
+{
+    ASSERT_EQ (a.numBands, b.numBands);
+    ASSERT_EQ (a.layoutRequest, b.layoutRequest);
+
+    for (size_t i = 0; i < (size_t) Lirandex::maxBands; ++i)
+    {
+        ASSERT_EQ (bitsOf (a.bandCorrelation[i]), bitsOf (b.bandCorrelation[i])) << "band " << i;
+        ASSERT_EQ (a.bandCentreHz[i], b.bandCentreHz[i]) << "band " << i;
+        ASSERT_EQ (a.bandFilled[i], b.bandFilled[i]) << "band " << i;
+    }
+}
+} // namespace
+
+/** Runs each case on one band loop and leaves the widest in use after. */
+class LirandexMatchesOracle : public ::testing::TestWithParam<std::tuple<OracleCase, Lirandex::BandLoop>>
+{
+protected:
+    void SetUp() override { Lirandex::useBandLoop (std::get<1> (GetParam())); }
+    void TearDown() override { Lirandex::useBandLoop (Lirandex::widestBandLoop()); }
+};
+
+// Long random runs through every layout, window halvings, window and
+// resolution requests, block lengths from 0 to beyond the prepared size,
+// re-preparation and one-channel buffers: the fast band loop must leave every
+// sum, count and published value bit for bit where the plain loop over the
+// framework's filters leaves it.
+TEST_P (LirandexMatchesOracle, BitForBitOverLongRandomRuns)
+{
+    const auto c = std::get<0> (GetParam());
+
+    if (Lirandex::bandLoopInUse() != std::get<1> (GetParam()))
+        GTEST_SKIP() << "this processor cannot run the loop";
+
+    juce::Random random (c.seed);
+
+    Lirandex fast (false);
+    LirandexReference oracle;
+    fast.prepare (c.sampleRate, c.maxBlock);
+    oracle.prepare (c.sampleRate, c.maxBlock);
+
+    static constexpr int windows[] = {1, 37, 512, 1000, 4096, 11466, 0, -3};
+    const int lengths[] = {0, 1, 7, c.maxBlock - 1, c.maxBlock, c.maxBlock, c.maxBlock, 2 * c.maxBlock + 3};
+
+    for (int step = 0; step < 2500; ++step)
+    {
+        SCOPED_TRACE ("step " + std::to_string (step));
+        const auto action = random.nextInt (200);
+
+        if (action < 6)
+        {
+            const auto index = random.nextInt (3);
+            fast.requestResolution (index);
+            oracle.meter.requestResolution (index);
+        }
+        else if (action < 12)
+        {
+            const auto window = windows[random.nextInt ((int) std::size (windows))];
+            fast.pendingWindowSamples.exchange (window);
+            oracle.meter.pendingWindowSamples.exchange (window);
+        }
+        else if (action < 13)
+        {
+            fast.prepare (c.sampleRate, c.maxBlock);
+            oracle.prepare (c.sampleRate, c.maxBlock);
+        }
+
+        const auto numChannels = random.nextInt (100) == 0 ? 1 : 2;
+        const auto block = mixedBlock (random, numChannels, lengths[random.nextInt ((int) std::size (lengths))]);
+        fast.process (block);
+        oracle.process (block);
+
+        expectSameState (fast, oracle.meter);
+        expectSameSnapshot (fast.latestSnapshot(), oracle.meter.latestSnapshot());
+
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Runs,
+                          LirandexMatchesOracle,
+                          ::testing::Combine (::testing::Values (OracleCase {48000.0, 512, 1},
+                                                                 OracleCase {44100.0, 512, 2},
+                                                                 OracleCase {96000.0, 64, 3},
+                                                                 OracleCase {32000.0, 1024, 4},
+                                                                 OracleCase {48000.0, 33, 5}),
+                                              ::testing::Values (Lirandex::BandLoop::baseline, Lirandex::BandLoop::avx, Lirandex::BandLoop::avx512)),
+                          [] (const auto& testInfo)
+                          {
+                              const auto& c = std::get<0> (testInfo.param);
+                              return "fs" + std::to_string ((int) c.sampleRate) + "_block" + std::to_string (c.maxBlock) + "_" + loopName (std::get<1> (testInfo.param));
+                          });

@@ -1,0 +1,419 @@
+#include "engine/processor/ParameterIds.h"
+#include "tests/support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr float tolerance = 1.0e-6f;
+
+juce::AudioBuffer<float> copyOf (const juce::AudioBuffer<float>& b) { return juce::AudioBuffer<float> (b); }
+
+// The mono step written out independently of the engine.
+juce::AudioBuffer<float> monoStep (const juce::AudioBuffer<float>& in, bool wasMono, bool isMono)
+{
+    auto out = copyOf (in);
+    const auto n = in.getNumSamples();
+    for (int i = 0; i < n; ++i)
+    {
+        const auto l = in.getSample (0, i), r = in.getSample (1, i);
+        const auto mid = (l + r) * 0.5f;
+        const auto w = static_cast<float> (i) / static_cast<float> (n);
+        out.setSample (0, i, (1.0f - w) * (wasMono ? mid : l) + w * (isMono ? mid : l));
+        out.setSample (1, i, (1.0f - w) * (wasMono ? mid : r) + w * (isMono ? mid : r));
+    }
+    return out;
+}
+
+// Two processors prepared alike and settled: `subject` gets the switch
+// under test, `reference` processes the same input steadily and gives the
+// processed signal; `dry` is the input delayed by 256 samples.
+struct TwinProcessors : ::testing::Test
+{
+    static constexpr int blockSize = 512;
+
+    void SetUp() override
+    {
+        // A threshold of 0 keeps the fix off whatever the meters have
+        // seen, so both processors treat the low band alike.
+        for (auto* h : {&subject, &reference})
+        {
+            h->setParameter (ParameterIds::corrThreshold, 0.0f);
+            h->prepareSettled (48000.0, blockSize);
+        }
+    }
+
+    // Runs one block through both; the reference only when asked to, so
+    // that its crossover sees exactly what the subject's crossover sees.
+    void step (bool referenceRuns = true, bool hostBypass = false)
+    {
+        input = source.next (blockSize);
+        delayed = dry.push (input);
+        out = copyOf (input);
+        hostBypass ? subject.processBypassed (out) : subject.process (out);
+        processed = copyOf (input);
+        if (referenceRuns)
+            reference.process (processed);
+    }
+
+    ProcessorHarness subject, reference;
+    StereoSource source {48000.0, 0.25f};
+    DelayedReference dry;
+    juce::AudioBuffer<float> input, delayed, out, processed;
+};
+} // namespace
+
+TEST (BlockProcessing, MeteringCadenceCountsBlocks)
+{
+    const struct
+    {
+        double rate;
+        int announced;
+        int sent;
+        int expectedTick;
+    } cases[] = {
+        {48000.0, 512, 512, 1},
+        {48000.0, 64, 64, 15},
+        {48000.0, 512, 64, 1},
+        {44100.0, 128, 128, 6},
+        {48000.0, 0, 16, 1},
+    };
+
+    for (const auto& c : cases)
+    {
+        ProcessorHarness h;
+        h.prepare (c.rate, c.announced);
+        EXPECT_EQ (h.access.blocksPerMeterTick(), c.expectedTick) << c.announced;
+
+        // prepareToPlay posts the averaging window; the first analysis of the
+        // input meter takes it, which shows when the meter was first fed.
+        const auto window = static_cast<int> (650.0 * c.rate / 2500.0);
+        EXPECT_EQ (h.processor.inputMeter.pendingWindowSamples.load(), window);
+
+        StereoSource source (c.rate, 0.25f);
+        for (int block = 1; block <= 2 * c.expectedTick; ++block)
+        {
+            auto buffer = source.next (c.sent);
+            h.process (buffer);
+            EXPECT_EQ (h.access.meterBlockCounter(), block % c.expectedTick) << block;
+            EXPECT_EQ (h.processor.inputMeter.pendingWindowSamples.load() == -1, block >= c.expectedTick) << block;
+        }
+    }
+}
+
+TEST (BlockProcessing, CrossoverRetunesInSteps)
+{
+    const struct
+    {
+        float from, to, expectedHz;
+    } cases[] = {
+        {80.0f, 80.2f, 160.0f},
+        {80.0f, 80.3f, 160.6f},
+        {80.0f, 20.0f, 40.0f},
+        {80.0f, 350.0f, 700.0f},
+        {80.0f, 500.0f, 700.0f},
+    };
+
+    for (const auto prepared : {false, true})
+        for (const auto& c : cases)
+        {
+            ProcessorHarness h;
+            if (prepared)
+                h.prepare (48000.0, 512);
+
+            juce::AudioBuffer<float> buffer (2, 64);
+            h.setParameter (ParameterIds::frequency, c.from);
+            h.process (buffer);
+            ASSERT_FLOAT_EQ (h.access.crossover().crossoverHz, 2.0f * c.from);
+            h.setParameter (ParameterIds::frequency, c.to);
+            h.process (buffer);
+            EXPECT_NEAR (h.access.crossover().crossoverHz, c.expectedHz, 1e-4f) << c.to;
+            EXPECT_EQ (h.access.crossover().prepared, prepared);
+        }
+}
+
+TEST_F (TwinProcessors, PowerButtonBypassFadesOverOneBlockEachWay)
+{
+    step();
+    EXPECT_LT (maxDifference (out, processed), tolerance);
+
+    subject.setParameter (ParameterIds::bpassdelay, 1.0f);
+    step();
+    EXPECT_LT (maxDifference (out, faded (processed, delayed)), tolerance) << "engage";
+    EXPECT_TRUE (subject.processor.currentBypass.load());
+
+    for (int block = 0; block < 3; ++block)
+    {
+        step (false);
+        EXPECT_EQ (maxDifference (out, delayed), 0.0f) << "steady " << block;
+    }
+
+    subject.setParameter (ParameterIds::bpassdelay, 0.0f);
+    step();
+    EXPECT_LT (maxDifference (out, faded (delayed, processed)), tolerance) << "end";
+
+    step();
+    EXPECT_LT (maxDifference (out, processed), tolerance) << "after";
+}
+
+TEST_F (TwinProcessors, HostBypassDelaysAndTheNextBlockFadesBack)
+{
+    step();
+
+    for (int block = 0; block < 3; ++block)
+    {
+        step (false, true);
+        EXPECT_EQ (maxDifference (out, delayed), 0.0f) << block;
+        EXPECT_TRUE (subject.access.resumingFromHostBypass());
+    }
+
+    step();
+    EXPECT_LT (maxDifference (out, faded (delayed, processed)), tolerance);
+    EXPECT_FALSE (subject.access.resumingFromHostBypass());
+
+    step();
+    EXPECT_LT (maxDifference (out, processed), tolerance);
+}
+
+TEST_F (TwinProcessors, MonoListeningPassesTwiceWithSquaredWeights)
+{
+    step();
+
+    subject.setParameter (ParameterIds::monoListen, 1.0f);
+    step();
+    // The processed path applies the step once and block processing again:
+    // the stereo part keeps (1 - w)^2.
+    EXPECT_LT (maxDifference (out, monoStep (monoStep (processed, false, true), false, true)), tolerance) << "on";
+    EXPECT_GT (maxDifference (out, monoStep (processed, false, true)), 1.0e-3f) << "a single pass would differ";
+
+    step();
+    EXPECT_LT (maxDifference (out, monoStep (processed, true, true)), tolerance) << "steady";
+
+    subject.setParameter (ParameterIds::monoListen, 0.0f);
+    step();
+    EXPECT_LT (maxDifference (out, monoStep (monoStep (processed, true, false), true, false)), tolerance) << "off";
+}
+
+TEST_F (TwinProcessors, MonoDuringSteadyBypassFadesLinearly)
+{
+    subject.setParameter (ParameterIds::bpassdelay, 1.0f);
+    step (false);
+    step (false);
+    ASSERT_EQ (maxDifference (out, delayed), 0.0f);
+
+    subject.setParameter (ParameterIds::monoListen, 1.0f);
+    step (false);
+    EXPECT_LT (maxDifference (out, monoStep (delayed, false, true)), tolerance);
+}
+
+TEST_F (TwinProcessors, LowBandMonitoringWhileBypassedFadesToTheLowPass)
+{
+    subject.setParameter (ParameterIds::bpassdelay, 1.0f);
+    step (false);
+    step (false);
+
+    // The monitoring chains have never run: an independent fourth-order
+    // low-pass from zero state gives the monitored signal.
+    const auto coefficients = juce::dsp::IIR::Coefficients<float>::makeLowPass (48000.0, 200.0f);
+    juce::dsp::IIR::Filter<float> stages[2][2];
+    for (auto& channel : stages)
+        for (auto& stage : channel)
+            stage.coefficients = coefficients;
+
+    auto lowPassed = [&stages] (const juce::AudioBuffer<float>& in)
+    {
+        auto result = juce::AudioBuffer<float> (in);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < result.getNumSamples(); ++i)
+                result.setSample (c, i, stages[c][1].processSample (stages[c][0].processSample (result.getSample (c, i))));
+        return result;
+    };
+
+    subject.setParameter (ParameterIds::bandSelect, 1.0f);
+    step (false);
+    EXPECT_LT (maxDifference (out, faded (delayed, lowPassed (delayed))), 1.0e-5f);
+    EXPECT_EQ (subject.processor.currentBand.load(), 1);
+
+    step (false);
+    EXPECT_LT (maxDifference (out, lowPassed (delayed)), 1.0e-5f);
+}
+
+TEST (BlockProcessing, RingGuardKeepsHistoryUpToOneSampleOver)
+{
+    for (const auto extra : {1, 2})
+    {
+        ProcessorHarness h;
+        h.prepare (48000.0, 512);
+        h.setParameter (ParameterIds::bpassdelay, 1.0f);
+        StereoSource source (48000.0, 0.25f);
+        DelayedReference dry;
+
+        for (int block = 0; block < 2; ++block)
+        {
+            auto buffer = source.next (512);
+            dry.push (buffer);
+            h.process (buffer);
+        }
+
+        const auto input = source.next (512 + extra);
+        auto expected = dry.push (input);
+
+        // A resized ring starts silent: the first 256 delayed samples are zero
+        // and the rest are this block's own input.
+        if (extra == 2)
+        {
+            DelayedReference fresh;
+            expected = fresh.push (input);
+        }
+
+        auto buffer = input;
+        h.process (buffer);
+        EXPECT_EQ (maxDifference (buffer, expected), 0.0f) << extra;
+        EXPECT_EQ (h.access.bypassDelayBuffer().getNumSamples(), extra == 1 ? 512 + 257 : 512 + extra + 257);
+    }
+}
+
+TEST (BlockProcessing, SilenceDecaysTheOutputMeterUntilTheFirstLoudBlock)
+{
+    constexpr double rate = 44100.0;
+    constexpr int n = 512;
+    ProcessorHarness h;
+    h.prepare (rate, n);
+
+    auto& meter = h.processor.outputMeter;
+    auto publishOutput = [&meter] (float value)
+    {
+        for (int i = 0; i < meter.numBands; ++i)
+            meter.bands[static_cast<size_t> (i)].correlation = value;
+        meter.publishSnapshot();
+    };
+    auto shown = [&meter]
+    { return meter.latestSnapshot().bandCorrelation[5]; };
+
+    publishOutput (0.8f);
+    juce::AudioBuffer<float> quiet (2, n);
+    quiet.clear();
+    quiet.setSample (0, 0, 0.00009f);
+
+    // 88,200 quiet samples make 173 blocks of 512; the decay starts in the
+    // block that reaches the count.
+    for (int block = 1; block < 173; ++block)
+    {
+        auto buffer = quiet;
+        h.process (buffer);
+        ASSERT_TRUE (h.access.signalPresent()) << block;
+    }
+    EXPECT_EQ (shown(), 0.8f);
+
+    const auto factor = std::pow (std::exp (-1.0f / static_cast<float> (rate)), static_cast<float> (n));
+    // Single-precision p = exp(-1/fs) raised to N is exp(-N/fs) up to float rounding.
+    EXPECT_NEAR (factor, std::exp (-static_cast<double> (n) / rate), 5e-5);
+    auto expected = 0.8f;
+
+    for (int block = 0; block < 3; ++block)
+    {
+        auto buffer = quiet;
+        h.process (buffer);
+        expected *= factor;
+        EXPECT_FALSE (h.access.signalPresent());
+        EXPECT_FLOAT_EQ (shown(), expected) << block;
+    }
+
+    // A loud block ends the silence; the meter analyses it, and the quiet
+    // blocks that follow neither analyse nor decay.
+    StereoSource source (rate, 0.25f);
+    auto loud = source.next (n);
+    h.process (loud);
+    EXPECT_TRUE (h.access.signalPresent());
+    publishOutput (0.5f);
+    auto buffer = quiet;
+    h.process (buffer);
+    EXPECT_EQ (shown(), 0.5f);
+    EXPECT_EQ (h.access.silentSampleCount(), n);
+}
+
+TEST_F (TwinProcessors, EmptyBlockUpdatesStatesWithoutAFade)
+{
+    step();
+    subject.setParameter (ParameterIds::bpassdelay, 1.0f);
+    subject.setParameter (ParameterIds::monoListen, 1.0f);
+    juce::AudioBuffer<float> empty (2, 0);
+    subject.process (empty);
+    EXPECT_TRUE (subject.access.prevBypass());
+    EXPECT_TRUE (subject.access.prevMono());
+
+    step (false);
+    EXPECT_LT (maxDifference (out, monoStep (delayed, true, true)), tolerance);
+}
+
+TEST (BlockProcessing, SampleRateChangeRedesignsBothFilters)
+{
+    ProcessorHarness h;
+    h.prepare (48000.0, 512);
+    const auto* allPassAt48 = h.access.allPassLeft().coefficients.get();
+    const auto* lowPassAt48 = h.access.monitorStage (0, 0).coefficients.get();
+
+    h.prepare (96000.0, 512);
+    ASSERT_NE (h.access.allPassLeft().coefficients.get(), allPassAt48);
+    ASSERT_NE (h.access.monitorStage (0, 0).coefficients.get(), lowPassAt48);
+
+    const auto allPass = juce::dsp::IIR::Coefficients<float>::makeAllPass (96000.0, 80.0f, h.processor.apvts.getRawParameterValue (ParameterIds::allPassQ)->load());
+    const auto lowPass = juce::dsp::IIR::Coefficients<float>::makeLowPass (96000.0, 200.0f);
+    EXPECT_EQ (h.access.allPassLeft().coefficients->coefficients, allPass->coefficients);
+    EXPECT_EQ (h.access.allPassRight().coefficients.get(), h.access.allPassLeft().coefficients.get());
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int stage = 0; stage < 2; ++stage)
+        {
+            EXPECT_EQ (h.access.monitorStage (channel, stage).coefficients->coefficients, lowPass->coefficients);
+            EXPECT_EQ (h.access.monitorStage (channel, stage).coefficients.get(), h.access.monitorStage (0, 0).coefficients.get());
+        }
+}
+
+TEST (BlockProcessing, PrepareReportsLatencyAndPostsTheWindow)
+{
+    ProcessorHarness h;
+    h.prepare (44100.0, 512);
+    EXPECT_EQ (h.processor.getLatencySamples(), 256);
+    EXPECT_EQ (h.processor.outputMeter.pendingWindowSamples.load(), 11466);
+    EXPECT_EQ (h.processor.inputMeter.pendingWindowSamples.load(), 11466);
+
+    // The host's bypass reports the latency again when the host lost it.
+    h.processor.setLatencySamples (0);
+    juce::AudioBuffer<float> buffer (2, 64);
+    buffer.clear();
+    h.processBypassed (buffer);
+    EXPECT_EQ (h.processor.getLatencySamples(), 256);
+
+    h.processor.releaseResources();
+    EXPECT_EQ (h.access.bypassDelayBuffer().getNumSamples(), 0);
+    EXPECT_EQ (h.access.lowBandBuffer().getNumSamples(), 0);
+    h.processBypassed (buffer);
+    EXPECT_EQ (h.access.bypassDelayBuffer().getNumSamples(), 64 + 257);
+}
+
+TEST (BlockProcessing, CorrelatorWindowFollowsTheAveragingTime)
+{
+    const struct
+    {
+        double rate;
+        float ms;
+        int window;
+    } cases[] = {
+        {44100.0, 650.0f, 11466},
+        {48000.0, 650.0f, 12480},
+        {22050.0, 1.0f, 8},
+        {192000.0, 3000.0f, 230400},
+        {44100.0, 0.001f, 1},
+    };
+
+    for (const auto& c : cases)
+    {
+        ProcessorHarness h;
+        h.prepare (c.rate, 512);
+        h.processor.corrAvgTimeMs = c.ms;
+        h.processor.updateCorrelatorWindow();
+        EXPECT_EQ (h.processor.inputMeter.pendingWindowSamples.load(), c.window) << c.ms;
+        EXPECT_EQ (h.processor.outputMeter.pendingWindowSamples.load(), c.window) << c.ms;
+    }
+}

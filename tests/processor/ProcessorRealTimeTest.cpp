@@ -1,0 +1,166 @@
+#include "engine/processor/ParameterIds.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/ProcessorHarness.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int blockSize = 512;
+constexpr auto everyAllocation = ScopedAllocationCounter::Scope::everyHeapAllocation;
+
+// Allocations on this thread while running blocks.
+std::int64_t allocationsOver (int numBlocks, const std::function<void()>& runBlock)
+{
+    const ScopedAllocationCounter counter (everyAllocation);
+    for (int block = 0; block < numBlocks; ++block)
+        runBlock();
+    return counter.getCount();
+}
+
+} // namespace
+
+// The checks below rest on the counter seeing what JUCE's buffers allocate
+// with malloc directly, besides operator new, and only when asked to.
+TEST (AllocationCounter, CountsTheCAllocatorWhenAsked)
+{
+    if (! ScopedAllocationCounter::countsCAllocator())
+        GTEST_SKIP() << "a sanitizer owns the C allocator";
+
+    const ScopedAllocationCounter newOnly;
+    const ScopedAllocationCounter every (everyAllocation);
+    juce::AudioBuffer<float> buffer (2, 256); // JUCE's buffers take their memory with malloc
+    auto object = std::make_unique<int> (1);
+    buffer.clear();
+    ASSERT_EQ (buffer.getSample (1, 255), 0.0f);
+
+    EXPECT_EQ (newOnly.getCount(), 1);
+    EXPECT_EQ (every.getCount(), 2);
+}
+
+// Once prepared, every steady kind of block allocates nothing on the audio
+// thread, neither through operator new nor through the C allocator: processing
+// with the fix off and on, metering blocks (every block at 48 kHz / 512),
+// steady power-button bypass, the host's bypass and the output meter's decay
+// in silence. The crossover's loader threads are not counted.
+TEST (ProcessorRealTime, SteadyBlocksAllocateNothing)
+{
+    enum class Kind
+    {
+        processing,
+        fixActive,
+        steadyBypass,
+        hostBypass,
+        silenceDecay
+    };
+
+    const struct
+    {
+        const char* name;
+        Kind kind;
+    } cases[] = {
+        {"processing and metering", Kind::processing},
+        {"fix active", Kind::fixActive},
+        {"steady bypass", Kind::steadyBypass},
+        {"host bypass", Kind::hostBypass},
+        {"silence decay", Kind::silenceDecay},
+    };
+
+    for (const auto& c : cases)
+    {
+        ProcessorHarness h;
+        // With threshold 0 the fix stays off; the default 1.0 switches it on
+        // for the anti-phase low end.
+        if (c.kind != Kind::fixActive)
+            h.setParameter (ParameterIds::corrThreshold, 0.0f);
+        h.prepareSettled (rate, blockSize);
+        StereoSource source (rate, 0.25f, c.kind == Kind::fixActive ? StereoSource::Image::antiPhaseLow : StereoSource::Image::wideHigh);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        const auto silent = c.kind == Kind::silenceDecay;
+
+        if (c.kind == Kind::steadyBypass)
+            h.setParameter (ParameterIds::bpassdelay, 1.0f);
+
+        const auto runBlock = [&]
+        {
+            if (silent)
+                buffer.clear();
+            else
+                source.fill (buffer);
+
+            if (c.kind == Kind::hostBypass)
+                h.processBypassed (buffer);
+            else
+                h.process (buffer);
+        };
+
+        // Into the steady state: the bypass faded in, the fix switched on,
+        // the silence established.
+        for (int block = 0; block < 200; ++block)
+            runBlock();
+
+        ASSERT_EQ (h.access.fixActive(), c.kind == Kind::fixActive) << c.name;
+        ASSERT_EQ (h.access.signalPresent(), ! silent) << c.name;
+
+        EXPECT_EQ (allocationsOver (100, runBlock), 0) << c.name;
+    }
+}
+
+// The blocks that change something may allocate where the design needs it:
+// a crossover retune and a filter redesign build new responses and
+// coefficients on the audio thread, and a block longer than the prepared
+// size grows the buffers (see the ring guard test). Every crossfade uses
+// member copies and allocates nothing.
+TEST (ProcessorRealTime, OnlyRedesignsAndOversizedBlocksAllocate)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void (ProcessorHarness&)> change;
+        bool allocates;
+    } cases[] = {
+        {"bypass engages", [] (ProcessorHarness& h)
+         { h.setParameter (ParameterIds::bpassdelay, 1.0f); },
+         false},
+        {"monitoring switches", [] (ProcessorHarness& h)
+         { h.setParameter (ParameterIds::bandSelect, 1.0f); },
+         false},
+        {"mono switches", [] (ProcessorHarness& h)
+         { h.setParameter (ParameterIds::monoListen, 1.0f); },
+         false},
+        {"fix switches on", [] (ProcessorHarness& h)
+         { h.setParameter (ParameterIds::corrThreshold, 1.0f); h.publishInputCorrelation (0.0f); },
+         false},
+        {"channel moves", [] (ProcessorHarness& h)
+         { h.setParameter (ParameterIds::chnl, 1.0f); },
+         false},
+        {"all-pass redesign", [] (ProcessorHarness& h)
+         { h.setParameter (ParameterIds::frequency, 80.2f); },
+         true},
+        {"crossover retune", [] (ProcessorHarness& h)
+         { h.setParameter (ParameterIds::frequency, 120.0f); },
+         true},
+        {"monitoring cutoff", [] (ProcessorHarness& h)
+         { h.processor.monitorCutoffHz = 300.0f; },
+         true},
+    };
+
+    for (const auto& c : cases)
+    {
+        ProcessorHarness h;
+        h.setParameter (ParameterIds::corrThreshold, 0.0f);
+        h.prepareSettled (rate, blockSize);
+        StereoSource source (rate, 0.00004f); // quiet: the meters keep a published snapshot
+        auto buffer = source.next (blockSize);
+        h.process (buffer);
+
+        c.change (h);
+        buffer = source.next (blockSize);
+        const ScopedAllocationCounter counter (everyAllocation);
+        h.process (buffer);
+        const auto counted = counter.getCount();
+        EXPECT_EQ (counted > 0, c.allocates) << c.name << ": " << counted << " allocations";
+    }
+}

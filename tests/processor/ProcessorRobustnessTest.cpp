@@ -1,0 +1,144 @@
+#include "engine/processor/ParameterIds.h"
+#include "tests/support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+bool allFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (channel, i)))
+                return false;
+    return true;
+}
+} // namespace
+
+// The engine does not sanitise its input. A block holding NaN, infinity or a
+// huge value must not crash it, and the output must be finite again once the
+// input is: the crossover's convolutions forget a bad block after their
+// 513-tap history (at most two further blocks of 512), and the framework's
+// filters snap a NaN state to zero at the end of every run, so the all-pass
+// and the monitoring low-pass recover as well.
+TEST (ProcessorRobustness, BadSamplesDoNotOutlastTheFilterHistories)
+{
+    const float badValues[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), 1.0e30f};
+
+    const struct
+    {
+        const char* name;
+        StereoSource::Image image;
+        float threshold;
+        bool monitoring;
+        bool fixExpected;
+    } cases[] = {
+        {"fix off", StereoSource::Image::wideHigh, 0.0f, false, false},
+        {"fix on", StereoSource::Image::antiPhaseLow, 1.0f, false, true},
+        {"fix on, monitoring", StereoSource::Image::antiPhaseLow, 1.0f, true, true},
+    };
+
+    for (const auto& c : cases)
+        for (const auto bad : badValues)
+        {
+            ProcessorHarness h;
+            h.setParameter (ParameterIds::corrThreshold, c.threshold);
+            h.setParameter (ParameterIds::bandSelect, c.monitoring ? 1.0f : 0.0f);
+            h.prepareSettled (48000.0, 512);
+            StereoSource source (48000.0, 0.25f, c.image);
+
+            for (int block = 0; block < 40; ++block)
+            {
+                auto buffer = source.next (512);
+                h.process (buffer);
+            }
+            ASSERT_EQ (h.access.fixActive(), c.fixExpected) << c.name;
+
+            auto buffer = source.next (512);
+            buffer.setSample (0, 100, bad);
+            buffer.setSample (1, 300, bad);
+            h.process (buffer);
+
+            for (int block = 1; block <= 10; ++block)
+            {
+                buffer = source.next (512);
+                h.process (buffer);
+                if (block > 2)
+                {
+                    EXPECT_TRUE (allFinite (buffer)) << c.name << ", " << bad << ", block " << block;
+                }
+            }
+        }
+}
+
+// Every block size from one sample to eight times the prepared maximum, at
+// sample rates from 22.05 to 192 kHz: the output is the input delayed by 256
+// samples, in steady processing with the fix off up to the crossover's
+// rounding, and exactly in both bypasses (which a block of more than the
+// prepared size plus one would reset, so those run only up to it).
+TEST (ProcessorRobustness, BlockSizesAndSampleRates)
+{
+    enum class Path
+    {
+        processing,
+        powerBypass,
+        hostBypass
+    };
+
+    const double rates[] = {22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0};
+    const int blockSizes[] = {1, 7, 512, 513, 4096};
+
+    for (const auto path : {Path::processing, Path::powerBypass, Path::hostBypass})
+        for (const auto rate : rates)
+            for (const auto blockSize : blockSizes)
+            {
+                if (path != Path::processing && blockSize > 513)
+                    continue;
+
+                ProcessorHarness h;
+                h.setParameter (ParameterIds::corrThreshold, 0.0f);
+                h.setParameter (ParameterIds::bpassdelay, path == Path::powerBypass ? 1.0f : 0.0f);
+                h.prepareSettled (rate, 512);
+                EXPECT_EQ (h.processor.getLatencySamples(), 256);
+
+                StereoSource source (rate, 0.25f);
+                DelayedReference dry;
+                float worst = 0.0f;
+                bool first = true;
+
+                for (int done = 0; done < 8192; done += blockSize)
+                {
+                    auto buffer = source.next (blockSize);
+                    const auto expected = dry.push (buffer);
+                    path == Path::hostBypass ? h.processBypassed (buffer) : h.process (buffer);
+
+                    // The power bypass engages with a fade in its first block.
+                    if (! (path == Path::powerBypass && first))
+                        worst = juce::jmax (worst, maxDifference (buffer, expected));
+                    first = false;
+                }
+
+                const auto tolerance = path == Path::processing ? 1.0e-4f : 0.0f;
+                EXPECT_LE (worst, tolerance) << static_cast<int> (path) << ": " << rate << " Hz, blocks of " << blockSize;
+            }
+}
+
+// Blocks without two channels cannot come from an accepted layout; they are
+// silenced rather than half processed.
+TEST (ProcessorRobustness, NarrowBlocksAreSilenced)
+{
+    ProcessorHarness h;
+    h.prepare (48000.0, 512);
+
+    for (const auto channels : {0, 1})
+    {
+        juce::AudioBuffer<float> buffer (channels, 64);
+        for (int c = 0; c < channels; ++c)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 0.5f, 64);
+
+        h.process (buffer);
+        EXPECT_EQ (buffer.getMagnitude (0, 64), 0.0f);
+        h.processBypassed (buffer);
+        EXPECT_EQ (buffer.getMagnitude (0, 64), 0.0f);
+    }
+}
