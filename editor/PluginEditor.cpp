@@ -1,8 +1,8 @@
 #include "editor/PluginEditor.h"
 
 #include "editor/EditorLayout.h"
-#include "editor/TandroColors.h"
-#include "editor/TandroFonts.h"
+#include "editor/looks/TandroColors.h"
+#include "editor/looks/TandroFonts.h"
 #include "engine/processor/ParameterIds.h"
 
 #include <BinaryData.h>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "editor/AspectRatioConstrainer.h"
-#include "editor/BacklitButton.h"
-#include "editor/EditableSlider.h"
-#include "editor/RoundedPowerButton.h"
-#include "editor/TandroLookAndFeel.h"
-#include "editor/TandroMenuLookAndFeel.h"
+#include "editor/widgets/BacklitButton.h"
+#include "editor/widgets/EditableSlider.h"
+#include "editor/widgets/RoundedPowerButton.h"
+#include "editor/looks/TandroLookAndFeel.h"
+#include "editor/looks/TandroMenuLookAndFeel.h"
 #include "engine/processor/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

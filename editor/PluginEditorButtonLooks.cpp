@@ -1,7 +1,7 @@
 // The looks of the window's small text buttons, nested in the editor class.
 #include "editor/PluginEditor.h"
 
-#include "editor/TandroFonts.h"
+#include "editor/looks/TandroFonts.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "tests/support/GuiTestSupport.h"
-#include "editor/BacklitButton.h"
-#include "editor/RoundedPowerButton.h"
+#include "editor/widgets/BacklitButton.h"
+#include "editor/widgets/RoundedPowerButton.h"
 
 #include <gtest/gtest.h>
 

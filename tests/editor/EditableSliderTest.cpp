@@ -1,6 +1,6 @@
-#include "editor/EditableSlider.h"
+#include "editor/widgets/EditableSlider.h"
 #include "tests/support/GuiTestSupport.h"
-#include "editor/TandroLookAndFeel.h"
+#include "editor/looks/TandroLookAndFeel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "editor/TandroLookAndFeel.h"
+#include "editor/looks/TandroLookAndFeel.h"
 #include "tests/support/GuiTestSupport.h"
 #include "editor/PluginEditor.h"
-#include "editor/TandroFonts.h"
-#include "editor/TandroMenuLookAndFeel.h"
+#include "editor/looks/TandroFonts.h"
+#include "editor/looks/TandroMenuLookAndFeel.h"
 
 #include <gtest/gtest.h>
 

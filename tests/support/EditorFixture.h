@@ -1,10 +1,10 @@
 #pragma once
 
 #include "tests/support/GuiTestSupport.h"
-#include "editor/BacklitButton.h"
-#include "editor/EditableSlider.h"
+#include "editor/widgets/BacklitButton.h"
+#include "editor/widgets/EditableSlider.h"
 #include "editor/PluginEditor.h"
-#include "editor/RoundedPowerButton.h"
+#include "editor/widgets/RoundedPowerButton.h"
 
 #include <gtest/gtest.h>
 

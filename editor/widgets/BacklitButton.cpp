@@ -1,6 +1,6 @@
-#include "editor/BacklitButton.h"
+#include "editor/widgets/BacklitButton.h"
 
-#include "editor/ButtonMouseRules.h"
+#include "editor/widgets/ButtonMouseRules.h"
 
 BacklitButton::BacklitButton() = default;
 BacklitButton::~BacklitButton() = default;

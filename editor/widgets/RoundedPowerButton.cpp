@@ -1,6 +1,6 @@
-#include "editor/RoundedPowerButton.h"
+#include "editor/widgets/RoundedPowerButton.h"
 
-#include "editor/ButtonMouseRules.h"
+#include "editor/widgets/ButtonMouseRules.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "editor/TandroMenuLookAndFeel.h"
+#include "editor/looks/TandroMenuLookAndFeel.h"
 
-#include "editor/TandroFonts.h"
+#include "editor/looks/TandroFonts.h"
 
 TandroMenuLookAndFeel::TandroMenuLookAndFeel()
 {

@@ -1,6 +1,6 @@
-#include "editor/TandroLookAndFeel.h"
+#include "editor/looks/TandroLookAndFeel.h"
 
-#include "editor/TandroFonts.h"
+#include "editor/looks/TandroFonts.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "editor/EditableSlider.h"
+#include "editor/widgets/EditableSlider.h"
 
 EditableSlider::EditableSlider() = default;
 EditableSlider::~EditableSlider() = default;

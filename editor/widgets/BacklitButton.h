@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "editor/TandroFonts.h"
+#include "editor/looks/TandroFonts.h"
 
 #include <functional>
 
