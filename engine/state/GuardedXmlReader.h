@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The one XML reader for text that comes from outside: saved host state and
+    preset files.
+
+    The framework's reader expands entity declarations without limit, recurses
+    once per nesting level and accepts a document whose root is never closed.
+    Our own writers produce none of that, so before handing the text to the
+    framework this reader refuses, in one linear pass:
+    - any markup declaration, comment or CDATA section ("<!"),
+    - nesting deeper than maxDepth elements (the root counts as 1),
+    - a document whose root element is not closed, or with a second root or
+      anything but white space after it.
+    Refused or malformed text gives nullptr. Any thread; allocates. */
+namespace GuardedXmlReader
+{
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int maxDepth);
+
+/** True when the text passes the checks above (the framework's own parse can
+    still fail on it). */
+bool isAcceptable (const juce::String& text, int maxDepth);
+} // namespace GuardedXmlReader
