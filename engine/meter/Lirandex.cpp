@@ -75,6 +75,7 @@ void Lirandex::resetActiveBands() noexcept
         band.filterRight.reset();
         band.sumLL = band.sumRR = band.sumLR = 0.0f;
         band.correlation = 0.0f;
+        band.hasSignal = false;
         band.filled = false;
     }
 }
@@ -227,6 +228,7 @@ void Lirandex::forgetNonFiniteBands() noexcept
 
         band.sumLL = band.sumRR = band.sumLR = 0.0f;
         band.correlation = 0.0f;
+        band.hasSignal = false;
         band.filterLeft.reset();
         band.filterRight.reset();
     }
@@ -300,6 +302,7 @@ void Lirandex::publishSnapshot() noexcept
         slot.bandCorrelation[(size_t) i] = band.correlation;
         slot.bandCentreHz[(size_t) i] = band.centreHz;
         slot.bandFilled[(size_t) i] = band.filled;
+        slot.bandHasSignal[(size_t) i] = band.hasSignal;
     }
 
     slot.layoutRequest = appliedRequest;
@@ -353,5 +356,6 @@ void Lirandex::applyPendingResolutionOnUIThread() noexcept
 
     uiPreview.bandCorrelation.fill (0.0f);
     uiPreview.bandFilled.fill (false);
+    uiPreview.bandHasSignal.fill (false);
     uiPreview.layoutRequest = postedRequest;
 }

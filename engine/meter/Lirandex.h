@@ -49,6 +49,7 @@ public:
         float sumRR = 0.0f;
         float sumLR = 0.0f;
         float correlation = 0.0f;
+        bool hasSignal = false; // the energies were above the floor when `correlation` was taken
         bool filled = false;
         int sampleCount = 0;
         float centreHz = 0.0f;
@@ -65,6 +66,9 @@ public:
         std::array<float, maxBands> bandCentreHz {};
         std::array<bool, maxBands> bandFilled {};
         int layoutRequest = 0;
+        /** A band under the correlation floor reads 0 but carries no signal:
+            its 0 says nothing about the phase of left and right. */
+        std::array<bool, maxBands> bandHasSignal {};
     };
 
     /** A band layout: band count and centres in Hz, lowest first. Index 0 is
@@ -146,6 +150,10 @@ public:
         const auto d = std::sqrt (sumLL * sumRR);
         return d > correlationFloor ? juce::jlimit (-1.0f, 1.0f, sumLR / d) : 0.0f;
     }
+
+    /** Whether a band's sums lie above the floor, so that its correlation is
+        a measurement rather than the 0 of a band without signal. */
+    static bool carriesSignal (float sumLL, float sumRR) noexcept { return std::sqrt (sumLL * sumRR) > correlationFloor; }
 
     /** The instruction sets the band loop can run on. Every loop leaves every
         sum, state and count bit for bit where the others leave it. */

@@ -72,7 +72,10 @@ struct LirandexBandPass
             pass.storeSums();
 
             for (int b = 0; b < count; ++b)
+            {
                 group[b].correlation = Lirandex::correlationFromSums (pass.sumLL[b], pass.sumRR[b], pass.sumLR[b]);
+                group[b].hasSignal = Lirandex::carriesSignal (pass.sumLL[b], pass.sumRR[b]);
+            }
 
             pass.advance (group, count, 1);
         }

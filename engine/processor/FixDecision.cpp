@@ -14,7 +14,23 @@ float FixDecision::lowBandMean (const Lirandex::Snapshot& snapshot, bool treatUn
         if (centre < lowestBandHz || centre > highestBandHz)
             continue;
 
-        sum += (treatUnfilledAsCorrelated && ! snapshot.bandFilled[index]) ? 1.0f : snapshot.bandCorrelation[index];
+        if (treatUnfilledAsCorrelated && ! snapshot.bandFilled[index])
+        {
+            sum += 1.0f;
+        }
+        else
+        {
+            // A band under the meter's floor reads 0 for want of signal, not
+            // because left and right disagree; counting it would drag the
+            // mean down on quiet or narrow-band material (a mono bass under a
+            // quiet intro, a lone sine) and turn a mono low end out of phase.
+            // It is left out: the mean is that of the bands carrying signal.
+            if (! snapshot.bandHasSignal[index])
+                continue;
+
+            sum += snapshot.bandCorrelation[index];
+        }
+
         ++counted;
     }
 

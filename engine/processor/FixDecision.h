@@ -14,7 +14,8 @@ public:
 
     /** Mean correlation of the snapshot's bands whose centre lies in
         20..500 Hz (ends included). A band that has not filled its window
-        counts as +1 when treatUnfilledAsCorrelated is set; with no band
+        counts as +1 when treatUnfilledAsCorrelated is set; a filled band
+        without signal (under the meter's floor) is not counted; with no band
         counted the mean is 1. */
     static float lowBandMean (const Lirandex::Snapshot& snapshot, bool treatUnfilledAsCorrelated) noexcept;
 

@@ -85,6 +85,7 @@ void expectSameSnapshot (const Lirandex::Snapshot& a, const Lirandex::Snapshot& 
         ASSERT_EQ (bitsOf (a.bandCorrelation[i]), bitsOf (b.bandCorrelation[i])) << "band " << i;
         ASSERT_EQ (a.bandCentreHz[i], b.bandCentreHz[i]) << "band " << i;
         ASSERT_EQ (a.bandFilled[i], b.bandFilled[i]) << "band " << i;
+        ASSERT_EQ (a.bandHasSignal[i], b.bandHasSignal[i]) << "band " << i;
     }
 }
 } // namespace

@@ -72,6 +72,7 @@ public:
                 {
                     const auto d = std::sqrt (band.sumLL * band.sumRR);
                     band.correlation = d > 0.0001f ? juce::jlimit (-1.0f, 1.0f, band.sumLR / d) : 0.0f;
+                    band.hasSignal = d > 0.0001f;
                 }
 
                 band.sampleCount += 1;

@@ -55,11 +55,24 @@ TEST (FixDecision, MeanCountsTheBandsFrom20To500Hz)
         snapshot.bandCentreHz[static_cast<size_t> (i)] = centres[i];
         snapshot.bandCorrelation[static_cast<size_t> (i)] = -0.5f;
         snapshot.bandFilled[static_cast<size_t> (i)] = true;
+        snapshot.bandHasSignal[static_cast<size_t> (i)] = true;
     }
     snapshot.bandFilled[2] = false;
 
     EXPECT_FLOAT_EQ (FixDecision::lowBandMean (snapshot, true), (-0.5f + 1.0f - 0.5f) / 3.0f);
     EXPECT_FLOAT_EQ (FixDecision::lowBandMean (snapshot, false), -0.5f);
+
+    // A band under the meter's floor reads 0 without saying anything about
+    // the phase: it is left out of the mean, unless it has not filled its
+    // window and counts +1 for that.
+    snapshot.bandCorrelation[3] = 0.0f;
+    snapshot.bandHasSignal[3] = false;
+    EXPECT_FLOAT_EQ (FixDecision::lowBandMean (snapshot, true), (-0.5f + 1.0f) / 2.0f);
+    snapshot.bandHasSignal[2] = false;
+    EXPECT_FLOAT_EQ (FixDecision::lowBandMean (snapshot, true), (-0.5f + 1.0f) / 2.0f);
+    EXPECT_FLOAT_EQ (FixDecision::lowBandMean (snapshot, false), -0.5f);
+    snapshot.bandHasSignal[1] = false;
+    EXPECT_EQ (FixDecision::lowBandMean (snapshot, false), 1.0f);
     snapshot.numBands = 0;
     EXPECT_EQ (FixDecision::lowBandMean (snapshot, true), 1.0f);
 

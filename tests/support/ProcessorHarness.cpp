@@ -71,6 +71,7 @@ void ProcessorHarness::publishInputCorrelation (float correlation)
         if (band.centreHz >= 20.0f && band.centreHz <= 500.0f)
         {
             band.correlation = correlation;
+            band.hasSignal = true;
             band.filled = true;
         }
     }
