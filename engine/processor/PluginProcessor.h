@@ -145,8 +145,6 @@ public:
     Lirandex inputMeter {true};
 
 private:
-    int meterBlockCounter = 0;
-    int blocksPerMeterTick = 4;
     float holdRemainingSec = 0.0f;
     bool fixActive = false;
 
@@ -172,7 +170,6 @@ private:
     BlockStates readCachedStates();
     void retuneCrossover();
     bool detectQuietBlock (const juce::AudioBuffer<float>& buffer);
-    bool advanceMeterCadence();
     void runBypassPaths (juce::AudioBuffer<float>& buffer, bool bypass);
     void applyBandMonitor (juce::AudioBuffer<float>& buffer, int band);
     void runMonitorChains (juce::AudioBuffer<float>& buffer);

@@ -13,7 +13,6 @@ constexpr float lowestCrossoverHz = 40.0f;
 constexpr float highestCrossoverHz = 700.0f;
 constexpr float crossoverRetuneHz = 0.5f;
 constexpr float monitorRedesignHz = 0.01f;
-constexpr double meteringIntervalMs = 20.0;
 constexpr float quietPeak = 0.0001f;
 constexpr int silenceSamples = 88200;
 constexpr double correlatorWindowDivisor = 2500.0;
@@ -24,17 +23,6 @@ bool isOn (const std::atomic<float>* raw) { return raw->load (std::memory_order_
 void Tandro_Beta3AudioProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
 {
     sampleRate.store (newSampleRate, std::memory_order_relaxed);
-    meterBlockCounter = 0;
-
-    // A block of zero samples would make the interval infinite; the count is
-    // at least one block in any case.
-    blocksPerMeterTick = 1;
-    if (maximumBlockSize > 0)
-    {
-        const auto blockMs = static_cast<double> (maximumBlockSize) / newSampleRate * 1000.0;
-        blocksPerMeterTick = static_cast<int> (juce::jlimit (1.0, 1.0e9, std::trunc (meteringIntervalMs / blockMs)));
-    }
-
     crossover.prepare (newSampleRate, maximumBlockSize);
 
     for (auto* band : {&lowBandBuffer, &highBandBuffer, &fadeOldLowBand, &fadeNewLowBand})
@@ -123,8 +111,11 @@ void Tandro_Beta3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
         return;
     }
 
-    const auto quiet = detectQuietBlock (buffer);
-    const auto feedMeters = advanceMeterCadence() && ! quiet;
+    // Every block that is not quiet feeds both meters, whatever its length:
+    // their band filters then see one continuous signal and the averaging
+    // window counts real time, so the readings (and the fix decided from
+    // them) do not depend on the host's block size.
+    const auto feedMeters = ! detectQuietBlock (buffer);
 
     if (feedMeters)
         inputMeter.process (buffer);
@@ -199,18 +190,6 @@ bool Tandro_Beta3AudioProcessor::detectQuietBlock (const juce::AudioBuffer<float
         signalPresent = false;
 
     return true;
-}
-
-bool Tandro_Beta3AudioProcessor::advanceMeterCadence()
-{
-    if (meterBlockCounter + 1 >= blocksPerMeterTick)
-    {
-        meterBlockCounter = 0;
-        return true;
-    }
-
-    ++meterBlockCounter;
-    return false;
 }
 
 void Tandro_Beta3AudioProcessor::sizeBlockCopy (int numSamples)

@@ -63,40 +63,48 @@ struct TwinProcessors : ::testing::Test
 };
 } // namespace
 
-TEST (BlockProcessing, MeteringCadenceCountsBlocks)
+// Every block that is not quiet feeds both meters, so the averaging window
+// counts real time: the bands fill in the block that reaches the window's
+// length in samples, whatever the blocks' length and the announced maximum.
+TEST (BlockProcessing, EveryBlockFeedsBothMetersAndTheWindowCountsSamples)
 {
     const struct
     {
         double rate;
         int announced;
         int sent;
-        int expectedTick;
     } cases[] = {
-        {48000.0, 512, 512, 1},
-        {48000.0, 64, 64, 15},
-        {48000.0, 512, 64, 1},
-        {44100.0, 128, 128, 6},
-        {48000.0, 0, 16, 1},
+        {48000.0, 512, 512},
+        {48000.0, 64, 64},
+        {48000.0, 512, 64},
+        {44100.0, 128, 128},
+        {96000.0, 1024, 32},
+        {48000.0, 0, 16},
     };
 
     for (const auto& c : cases)
     {
         ProcessorHarness h;
         h.prepare (c.rate, c.announced);
-        EXPECT_EQ (h.access.blocksPerMeterTick(), c.expectedTick) << c.announced;
 
-        // prepareToPlay posts the averaging window; the first analysis of the
-        // input meter takes it, which shows when the meter was first fed.
+        // prepareToPlay posts the averaging window; the first analysis takes it.
         const auto window = static_cast<int> (650.0 * c.rate / 2500.0);
-        EXPECT_EQ (h.processor.inputMeter.pendingWindowSamples.load(), window);
+        ASSERT_EQ (h.processor.inputMeter.pendingWindowSamples.load(), window);
 
         StereoSource source (c.rate, 0.25f);
-        for (int block = 1; block <= 2 * c.expectedTick; ++block)
+        const auto blocksToFill = (window + c.sent - 1) / c.sent;
+
+        for (int block = 1; block <= blocksToFill + 1; ++block)
         {
             auto buffer = source.next (c.sent);
             h.process (buffer);
-            EXPECT_EQ (h.access.meterBlockCounter(), block % c.expectedTick) << block;
-            EXPECT_EQ (h.processor.inputMeter.pendingWindowSamples.load() == -1, block >= c.expectedTick) << block;
+            ASSERT_EQ (h.processor.inputMeter.pendingWindowSamples.load(), -1) << block;
+            ASSERT_EQ (h.processor.outputMeter.pendingWindowSamples.load(), -1) << block;
+
+            // 100 Hz, a band the signal fills.
+            const auto filled = block >= blocksToFill;
+            ASSERT_EQ (h.processor.inputMeter.latestSnapshot().bandFilled[7], filled) << c.sent << " block " << block;
+            ASSERT_EQ (h.processor.outputMeter.latestSnapshot().bandFilled[7], filled) << c.sent << " block " << block;
         }
     }
 }

@@ -14,8 +14,6 @@ public:
     bool& fixActive() { return processor.fixActive; }
     bool& prevFixActive() { return processor.prevFixActive; }
     float& holdRemainingSec() { return processor.holdRemainingSec; }
-    int& meterBlockCounter() { return processor.meterBlockCounter; }
-    int blocksPerMeterTick() const { return processor.blocksPerMeterTick; }
     bool signalPresent() const { return processor.signalPresent; }
     int silentSampleCount() const { return processor.silentSampleCount; }
     bool prevBypass() const { return processor.prevBypass; }

@@ -1,0 +1,86 @@
+#include "engine/processor/FixDecision.h"
+#include "tests/support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// 50 and 100 Hz sines shared by both channels plus independent wideband
+// noise of 0.2 on each: a low end that is mostly, not wholly, correlated,
+// and broadband material in every band.
+juce::AudioBuffer<float> sharedSinesOverNoise (double rate, int numSamples)
+{
+    juce::AudioBuffer<float> signal (2, numSamples);
+    juce::Random random (77);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto t = static_cast<double> (i) / rate;
+        const auto shared = static_cast<float> (0.3 * std::sin (juce::MathConstants<double>::twoPi * 50.0 * t)
+                                                + 0.3 * std::sin (juce::MathConstants<double>::twoPi * 100.0 * t));
+        signal.setSample (0, i, shared + 0.2f * (random.nextFloat() * 2.0f - 1.0f));
+        signal.setSample (1, i, shared + 0.2f * (random.nextFloat() * 2.0f - 1.0f));
+    }
+
+    return signal;
+}
+
+// Runs the signal through a processor prepared for (and sent) blocks of
+// blockSize, and returns the input meter's reading after the last sample.
+Lirandex::Snapshot readingAfter (const juce::AudioBuffer<float>& signal, double rate, int blockSize)
+{
+    ProcessorHarness h;
+    h.prepare (rate, blockSize);
+    juce::AudioBuffer<float> block (2, blockSize);
+
+    for (int start = 0; start < signal.getNumSamples(); start += blockSize)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            block.copyFrom (channel, 0, signal, channel, start, blockSize);
+        h.process (block);
+    }
+
+    return h.processor.inputMeter.latestSnapshot();
+}
+} // namespace
+
+// The meters read the same signal alike at every host block size: their band
+// filters see one continuous stream and their windows count its samples, so
+// at one instant every block size has run the same per-sample arithmetic. The
+// only thing that depends on block boundaries is the filters' snap to zero of
+// state values of 1e-8 or less at the end of each block, against band signals
+// of about 0.01 and more: 1e-4 is far above what that can move and far below
+// the splice errors of analysing only some blocks (tenths).
+TEST (MeteringBlockSize, BandCorrelationsDoNotDependOnTheHostBlockSize)
+{
+    constexpr float tolerance = 1.0e-4f;
+
+    for (const auto rate : {44100.0, 48000.0, 96000.0})
+    {
+        // About 3 s, a whole number of blocks of every size tried.
+        const auto length = (static_cast<int> (3.0 * rate) / 1024) * 1024;
+        const auto signal = sharedSinesOverNoise (rate, length);
+        const auto reference = readingAfter (signal, rate, 512);
+        const auto referenceMean = FixDecision::lowBandMean (reference, true);
+
+        // The signal's low end is mostly correlated, and the window has filled.
+        ASSERT_GT (referenceMean, 0.5f) << rate;
+        ASSERT_LT (referenceMean, 0.99f) << rate;
+        ASSERT_TRUE (reference.bandFilled[4]) << rate;
+
+        for (const auto blockSize : {32, 64, 128, 1024})
+        {
+            const auto reading = readingAfter (signal, rate, blockSize);
+            ASSERT_EQ (reading.numBands, reference.numBands);
+
+            for (size_t band = 0; band < static_cast<size_t> (reading.numBands); ++band)
+            {
+                EXPECT_NEAR (reading.bandCorrelation[band], reference.bandCorrelation[band], tolerance)
+                    << rate << " Hz, block " << blockSize << ", band " << reading.bandCentreHz[band];
+                EXPECT_EQ (reading.bandFilled[band], reference.bandFilled[band]);
+            }
+
+            EXPECT_NEAR (FixDecision::lowBandMean (reading, true), referenceMean, tolerance) << rate << " Hz, block " << blockSize;
+        }
+    }
+}
