@@ -1,5 +1,7 @@
 #include "engine/processor/DryDelayLine.h"
 
+#include <algorithm>
+
 namespace
 {
 // Copies n samples between a flat array and a ring of length size starting
@@ -24,7 +26,32 @@ bool DryDelayLine::ensureCapacity (juce::AudioBuffer<float>& ring, int& writePos
     if (ring.getNumChannels() >= 2 && ring.getNumSamples() >= numSamples + delaySamples)
         return false;
 
-    reset (ring, writePos, numSamples);
+    if (ring.getNumChannels() < 2 || ring.getNumSamples() < delaySamples)
+    {
+        reset (ring, writePos, numSamples);
+        return true;
+    }
+
+    // A block longer than announced: the ring grows, but the 256 samples
+    // still to come out of it are kept, or the dry signal would drop them.
+    // Rotating each channel brings them to the front in place, so the resize
+    // is the one allocation; everything after them starts silent.
+    const auto size = ring.getNumSamples();
+    const auto oldest = ((writePos - delaySamples) % size + size) % size;
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        auto* data = ring.getWritePointer (channel);
+        std::rotate (data, data + oldest, data + size);
+    }
+
+    const auto newSize = numSamples + delaySamples + 1;
+    ring.setSize (2, newSize, true, true, false);
+
+    for (int channel = 0; channel < 2; ++channel)
+        ring.clear (channel, delaySamples, newSize - delaySamples);
+
+    writePos = delaySamples;
     return true;
 }
 

@@ -13,7 +13,8 @@ public:
     static constexpr int delaySamples = 256;
 
     /** Makes sure the ring holds at least numSamples + 256 samples per channel;
-        otherwise resizes it to numSamples + 257, zeroed, and restarts at 0.
+        otherwise grows it to numSamples + 257, keeping the 256 samples it has
+        still to give back, so the delayed signal goes on without a gap.
         Returns true when it had to resize (which allocates). */
     static bool ensureCapacity (juce::AudioBuffer<float>& ring, int& writePos, int numSamples);
 

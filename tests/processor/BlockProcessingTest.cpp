@@ -246,39 +246,39 @@ TEST_F (TwinProcessors, LowBandMonitoringWhileBypassedFadesToTheLowPass)
     EXPECT_LT (maxDifference (out, lowPassed (delayed)), 1.0e-5f);
 }
 
-TEST (BlockProcessing, RingGuardKeepsHistoryUpToOneSampleOver)
+// A block longer than prepareToPlay announced grows the dry ring; the
+// delayed signal must go on exactly, in steady power-button bypass and under
+// the host's bypass, through the long block and the normal ones after it.
+TEST (BlockProcessing, RingGrowsWithoutDroppingTheDelayedSignal)
 {
-    for (const auto extra : {1, 2})
-    {
-        ProcessorHarness h;
-        h.prepare (48000.0, 512);
-        h.setParameter (ParameterIds::bpassdelay, 1.0f);
-        StereoSource source (48000.0, 0.25f);
-        DelayedReference dry;
-
-        for (int block = 0; block < 2; ++block)
+    for (const auto hostBypass : {false, true})
+        for (const auto extra : {1, 2, 700})
         {
-            auto buffer = source.next (512);
-            dry.push (buffer);
-            h.process (buffer);
+            ProcessorHarness h;
+            h.prepare (48000.0, 512);
+            if (! hostBypass)
+                h.setParameter (ParameterIds::bpassdelay, 1.0f);
+            StereoSource source (48000.0, 0.25f);
+            DelayedReference dry;
+
+            const auto run = [&] (int numSamples)
+            {
+                const auto input = source.next (numSamples);
+                const auto expected = dry.push (input);
+                auto buffer = input;
+                hostBypass ? h.processBypassed (buffer) : h.process (buffer);
+                return maxDifference (buffer, expected);
+            };
+
+            for (int block = 0; block < 2; ++block)
+                run (512);
+
+            EXPECT_EQ (run (512 + extra), 0.0f) << extra << " host " << hostBypass;
+            EXPECT_EQ (h.access.bypassDelayBuffer().getNumSamples(), extra == 1 ? 512 + 257 : 512 + extra + 257);
+
+            for (int block = 0; block < 3; ++block)
+                EXPECT_EQ (run (block == 1 ? 100 : 512), 0.0f) << extra << " host " << hostBypass << " block " << block;
         }
-
-        const auto input = source.next (512 + extra);
-        auto expected = dry.push (input);
-
-        // A resized ring starts silent: the first 256 delayed samples are zero
-        // and the rest are this block's own input.
-        if (extra == 2)
-        {
-            DelayedReference fresh;
-            expected = fresh.push (input);
-        }
-
-        auto buffer = input;
-        h.process (buffer);
-        EXPECT_EQ (maxDifference (buffer, expected), 0.0f) << extra;
-        EXPECT_EQ (h.access.bypassDelayBuffer().getNumSamples(), extra == 1 ? 512 + 257 : 512 + extra + 257);
-    }
 }
 
 TEST (BlockProcessing, SilenceDecaysTheOutputMeterUntilTheFirstLoudBlock)
