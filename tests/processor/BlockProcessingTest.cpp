@@ -313,18 +313,20 @@ TEST (BlockProcessing, SilenceDecaysTheOutputMeterUntilTheFirstLoudBlock)
     }
     EXPECT_EQ (shown(), 0.8f);
 
-    const auto factor = std::pow (std::exp (-1.0f / static_cast<float> (rate)), static_cast<float> (n));
-    // Single-precision p = exp(-1/fs) raised to N is exp(-N/fs) up to float rounding.
-    EXPECT_NEAR (factor, std::exp (-static_cast<double> (n) / rate), 5e-5);
-    auto expected = 0.8f;
-
-    for (int block = 0; block < 3; ++block)
+    // Each silent block scales the shown correlations by exp(-N / fs), N the
+    // block's own length. The engine raises the single-precision exp(-1/fs)
+    // to the power N, whose rounding (about 6e-8 relative, times N) stays
+    // under 5e-5 of the value.
+    for (const auto length : {n, n, 100, n})
     {
-        auto buffer = quiet;
-        h.process (buffer);
-        expected *= factor;
+        const auto before = shown();
+        juce::AudioBuffer<float> silent (2, length);
+        silent.clear();
+        h.process (silent);
         EXPECT_FALSE (h.access.signalPresent());
-        EXPECT_FLOAT_EQ (shown(), expected) << block;
+        const auto expected = static_cast<double> (before) * std::exp (-static_cast<double> (length) / rate);
+        EXPECT_NEAR (shown(), expected, 5.0e-5 * expected) << length;
+        EXPECT_LT (shown(), before);
     }
 
     // A loud block ends the silence; the meter analyses it, and the quiet
@@ -380,7 +382,10 @@ TEST (BlockProcessing, SampleRateChangeRedesignsBothFilters)
 
 TEST (BlockProcessing, PrepareReportsLatencyAndPostsTheWindow)
 {
+    // The constructor reports 256 already; prepareToPlay must report it
+    // again after something else changed it.
     ProcessorHarness h;
+    h.processor.setLatencySamples (0);
     h.prepare (44100.0, 512);
     EXPECT_EQ (h.processor.getLatencySamples(), 256);
     EXPECT_EQ (h.processor.outputMeter.pendingWindowSamples.load(), 11466);

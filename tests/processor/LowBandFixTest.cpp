@@ -213,9 +213,32 @@ TEST (LowBandFix, OneSampleSwitchBlockCarriesTheOldTreatmentOnly)
     EXPECT_TRUE (switching.h.access.fixActive());
     EXPECT_EQ (maxDifference (fadeBlock, off.run (1.0f, 1)), 0.0f);
 
-    // From the next block on the new treatment holds alone: no fade block.
-    switching.run (0.0f);
-    EXPECT_TRUE (switching.h.access.prevFixActive());
+    // From the next block on the new treatment holds alone: the right
+    // channel's low band is the all-pass (started on the one-sample block)
+    // over the untreated low band, with no trace of a second fade.
+    juce::dsp::IIR::Filter<float> allPass (switching.h.access.allPassRight().coefficients);
+    const auto runAllPass = [&allPass] (juce::AudioBuffer<float>& lowBand)
+    {
+        juce::dsp::AudioBlock<float> block (lowBand);
+        auto right = block.getSingleChannelBlock (1);
+        allPass.process (juce::dsp::ProcessContextReplacing<float> (right));
+        allPass.snapToZero();
+    };
+    auto firstLow = off.h.access.lowBandBuffer();
+    firstLow.setSize (2, 1, true);
+    runAllPass (firstLow);
+
+    const auto next = switching.run (0.0f);
+    const auto untreated = off.run (1.0f);
+    auto treatedLow = off.h.access.lowBandBuffer();
+    runAllPass (treatedLow);
+
+    auto expected = untreated;
+    expected.addFrom (1, 0, off.h.access.lowBandBuffer(), 1, 0, expected.getNumSamples(), -1.0f);
+    expected.addFrom (1, 0, treatedLow, 1, 0, expected.getNumSamples());
+    EXPECT_LT (channelDifference (next, 1, expected, 1), exact);
+    EXPECT_EQ (channelDifference (next, 0, untreated, 0), 0.0f);
+    EXPECT_GT (channelDifference (next, 1, untreated, 1), 1.0e-6f) << "the treatment must show";
 }
 
 TEST (LowBandFix, AllPassRedesignsAgainstTheLastDesignedValues)

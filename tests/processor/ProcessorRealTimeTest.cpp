@@ -119,31 +119,48 @@ TEST (ProcessorRealTime, OnlyRedesignsAndOversizedBlocksAllocate)
     {
         const char* name;
         std::function<void (ProcessorHarness&)> change;
+        std::function<bool (ProcessorHarness&)> happened; // the block took the change
         bool allocates;
     } cases[] = {
         {"bypass engages", [] (ProcessorHarness& h)
          { h.setParameter (ParameterIds::bpassdelay, 1.0f); },
+         [] (ProcessorHarness& h)
+         { return h.access.prevBypass(); },
          false},
         {"monitoring switches", [] (ProcessorHarness& h)
          { h.setParameter (ParameterIds::bandSelect, 1.0f); },
+         [] (ProcessorHarness& h)
+         { return h.access.prevBand() == 1; },
          false},
         {"mono switches", [] (ProcessorHarness& h)
          { h.setParameter (ParameterIds::monoListen, 1.0f); },
+         [] (ProcessorHarness& h)
+         { return h.access.prevMono(); },
          false},
         {"fix switches on", [] (ProcessorHarness& h)
          { h.setParameter (ParameterIds::corrThreshold, 1.0f); h.publishInputCorrelation (0.0f); },
+         [] (ProcessorHarness& h)
+         { return h.access.fixActive(); },
          false},
         {"channel moves", [] (ProcessorHarness& h)
          { h.setParameter (ParameterIds::chnl, 1.0f); },
+         [] (ProcessorHarness& h)
+         { return h.access.prevChannel(); },
          false},
         {"all-pass redesign", [] (ProcessorHarness& h)
          { h.setParameter (ParameterIds::frequency, 80.2f); },
+         [] (ProcessorHarness& h)
+         { return std::abs (h.access.lastAllPassFreq() - 80.2f) < 1.0e-3f; },
          true},
         {"crossover retune", [] (ProcessorHarness& h)
          { h.setParameter (ParameterIds::frequency, 120.0f); },
+         [] (ProcessorHarness& h)
+         { return h.access.crossover().crossoverHz == 240.0f; },
          true},
         {"monitoring cutoff", [] (ProcessorHarness& h)
          { h.processor.monitorCutoffHz = 300.0f; },
+         [] (ProcessorHarness& h)
+         { return h.access.lastMonitorCutoff() == 300.0f; },
          true},
     };
 
@@ -156,11 +173,13 @@ TEST (ProcessorRealTime, OnlyRedesignsAndOversizedBlocksAllocate)
         auto buffer = source.next (blockSize);
         h.process (buffer);
 
+        ASSERT_FALSE (c.happened (h)) << c.name;
         c.change (h);
         buffer = source.next (blockSize);
         const ScopedAllocationCounter counter (everyAllocation);
         h.process (buffer);
         const auto counted = counter.getCount();
+        EXPECT_TRUE (c.happened (h)) << c.name;
         EXPECT_EQ (counted > 0, c.allocates) << c.name << ": " << counted << " allocations";
     }
 }

@@ -98,6 +98,8 @@ TEST (ProcessorRobustness, BlockSizesAndSampleRates)
                 ProcessorHarness h;
                 h.setParameter (ParameterIds::corrThreshold, 0.0f);
                 h.setParameter (ParameterIds::bpassdelay, path == Path::powerBypass ? 1.0f : 0.0f);
+                // prepareToPlay reports the latency, whatever it was before.
+                h.processor.setLatencySamples (0);
                 h.prepareSettled (rate, 512);
                 EXPECT_EQ (h.processor.getLatencySamples(), 256);
 
@@ -124,21 +126,37 @@ TEST (ProcessorRobustness, BlockSizesAndSampleRates)
 }
 
 // Blocks without two channels cannot come from an accepted layout; they are
-// silenced rather than half processed.
+// silenced rather than half processed, in both paths, and leave the dry
+// delay line's history untouched.
 TEST (ProcessorRobustness, NarrowBlocksAreSilenced)
 {
     ProcessorHarness h;
     h.prepare (48000.0, 512);
+    StereoSource source (48000.0, 0.25f);
+    DelayedReference dry;
 
-    for (const auto channels : {0, 1})
+    const auto stereoBlockIsDelayedInput = [&]
     {
-        juce::AudioBuffer<float> buffer (channels, 64);
-        for (int c = 0; c < channels; ++c)
-            juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 0.5f, 64);
-
-        h.process (buffer);
-        EXPECT_EQ (buffer.getMagnitude (0, 64), 0.0f);
+        auto buffer = source.next (64);
+        const auto expected = dry.push (buffer);
         h.processBypassed (buffer);
-        EXPECT_EQ (buffer.getMagnitude (0, 64), 0.0f);
-    }
+        return maxDifference (buffer, expected) == 0.0f;
+    };
+
+    for (const auto hostBypass : {false, true})
+        for (const auto channels : {0, 1})
+        {
+            EXPECT_TRUE (stereoBlockIsDelayedInput());
+
+            juce::AudioBuffer<float> buffer (channels, 64);
+            for (int c = 0; c < channels; ++c)
+                juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 0.5f, 64);
+
+            hostBypass ? h.processBypassed (buffer) : h.process (buffer);
+
+            for (int c = 0; c < channels; ++c)
+                EXPECT_EQ (buffer.getMagnitude (c, 0, 64), 0.0f) << hostBypass;
+
+            EXPECT_TRUE (stereoBlockIsDelayedInput()) << hostBypass << " after " << channels << " channels";
+        }
 }

@@ -190,6 +190,8 @@ TEST (ProcessorState, AdvancedSettingsAreNotPartOfTheState)
 {
     Tandro_Beta3AudioProcessor source;
     source.holdTimeMs = 300.0f;
+    source.monitorCutoffHz = 350.0f;
+    source.corrAvgTimeMs = 900.0f;
     const auto block = saveState (source);
 
     Tandro_Beta3AudioProcessor processor;
