@@ -1,41 +1,32 @@
-# JUCE's modules are compiled once, into one static library that the plug-in,
-# the tests and the tools all link, so every target sees the same JUCE build
-# (same flags, same class layouts).
-add_library(juce_plugin_modules STATIC)
+# JUCE's modules are compiled into static libraries of our own, so every
+# target sees the same JUCE build (same flags, same class layouts). There are
+# two builds of them, alike but for plug-in hosting:
+#   juce_plugin_modules  no hosting: the plug-in, the tests and the benchmarks.
+#                        The bundles then carry no hosting code (VST3 hosting,
+#                        lilv, serd, sord) to export or to load.
+#   juce_host_modules    VST3 and LV2 hosting: the headless host in tools/host,
+#                        its tests and the demo.
+# The project's own libraries link `tandro_juce`, which resolves to one of the
+# two for the target being linked: the hosting build for targets that call
+# tandro_use_plugin_hosting, the plug-in build for all others. A target thus
+# never links both.
 
-target_link_libraries(juce_plugin_modules
-    PRIVATE
-        juce::juce_audio_utils
-        juce::juce_audio_processors
-        juce::juce_dsp
-        juce::juce_gui_extra
-    PUBLIC
-        juce::juce_recommended_config_flags)
-
-target_compile_definitions(juce_plugin_modules
-    PUBLIC
-        JUCE_WEB_BROWSER=0
-        JUCE_USE_CURL=1
-        JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
-        JUCE_USE_FLAC=0
-        JUCE_USE_OGGVORBIS=0
-        JUCE_DISPLAY_SPLASH_SCREEN=0
-        JUCE_VST3_CAN_REPLACE_VST2=0
-        JUCE_PLUGINHOST_VST3=1
-        JUCE_PLUGINHOST_LV2=1
-        JUCE_PLUGINHOST_VST=0
-        # Assertions and the leak detector stay live in every build, so that
-        # tests fail on them and a host log shows them.
-        JUCE_LOG_ASSERTIONS=1
-        JUCE_CHECK_MEMORY_LEAKS=1
-        JUCE_STRICT_REFCOUNTEDPOINTER=1
-        JUCE_MODAL_LOOPS_PERMITTED=1
-    INTERFACE
-        $<TARGET_PROPERTY:juce_plugin_modules,COMPILE_DEFINITIONS>)
-
-target_include_directories(juce_plugin_modules
-    INTERFACE
-        $<TARGET_PROPERTY:juce_plugin_modules,INCLUDE_DIRECTORIES>)
+# Settings that both builds and all code compiled against them share.
+set(TANDRO_JUCE_DEFINITIONS
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=1
+    JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_PLUGINHOST_VST=0
+    # Assertions and the leak detector stay live in every build, so that
+    # tests fail on them and a host log shows them.
+    JUCE_LOG_ASSERTIONS=1
+    JUCE_CHECK_MEMORY_LEAKS=1
+    JUCE_STRICT_REFCOUNTEDPOINTER=1
+    JUCE_MODAL_LOOPS_PERMITTED=1)
 
 find_package(PkgConfig REQUIRED)
 # FFTW can back juce::dsp::FFT and makes the crossover's split 2.7 to 5 times
@@ -48,16 +39,64 @@ find_package(PkgConfig REQUIRED)
 option(TANDRO_USE_FFTW "Use FFTW for juce::dsp::FFT (faster, but allocates on the audio thread; needs libfftw3-dev)" OFF)
 if(TANDRO_USE_FFTW)
     pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET fftw3f)
-    target_compile_definitions(juce_plugin_modules PUBLIC JUCE_DSP_USE_STATIC_FFTW=1)
-    target_link_libraries(juce_plugin_modules PUBLIC PkgConfig::FFTW3F)
+    list(APPEND TANDRO_JUCE_DEFINITIONS JUCE_DSP_USE_STATIC_FFTW=1)
 endif()
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 # Debian's JUCE decodes images with the system libpng and libjpeg.
 pkg_check_modules(JUCE_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg)
-target_link_libraries(juce_plugin_modules PUBLIC PkgConfig::CURL PkgConfig::JUCE_IMAGE_LIBS)
 
-set_target_properties(juce_plugin_modules PROPERTIES
-    POSITION_INDEPENDENT_CODE ON
-    VISIBILITY_INLINES_HIDDEN ON
-    C_VISIBILITY_PRESET hidden
-    CXX_VISIBILITY_PRESET hidden)
+function(tandro_add_juce_modules name hosting)
+    add_library(${name} STATIC)
+
+    target_link_libraries(${name}
+        PRIVATE
+            juce::juce_audio_utils
+            juce::juce_audio_processors
+            juce::juce_dsp
+            juce::juce_gui_extra
+        PUBLIC
+            juce::juce_recommended_config_flags
+            PkgConfig::CURL
+            PkgConfig::JUCE_IMAGE_LIBS)
+
+    if(TANDRO_USE_FFTW)
+        target_link_libraries(${name} PUBLIC PkgConfig::FFTW3F)
+    endif()
+
+    target_compile_definitions(${name}
+        PUBLIC
+            ${TANDRO_JUCE_DEFINITIONS}
+            JUCE_PLUGINHOST_VST3=${hosting}
+            JUCE_PLUGINHOST_LV2=${hosting}
+        INTERFACE
+            $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
+
+    target_include_directories(${name}
+        INTERFACE
+            $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
+
+    set_target_properties(${name} PROPERTIES
+        POSITION_INDEPENDENT_CODE ON
+        VISIBILITY_INLINES_HIDDEN ON
+        C_VISIBILITY_PRESET hidden
+        CXX_VISIBILITY_PRESET hidden)
+endfunction()
+
+tandro_add_juce_modules(juce_plugin_modules 0)
+tandro_add_juce_modules(juce_host_modules 1)
+
+add_library(tandro_juce INTERFACE)
+target_link_libraries(tandro_juce INTERFACE
+    "$<IF:$<BOOL:$<TARGET_PROPERTY:TANDRO_PLUGIN_HOSTING>>,juce_host_modules,juce_plugin_modules>")
+
+# Links the JUCE build with plug-in hosting into `target`, and into whatever
+# the project's own libraries bring along when `target` is linked.
+function(tandro_use_plugin_hosting target)
+    set_property(TARGET ${target} PROPERTY TANDRO_PLUGIN_HOSTING ON)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+        target_link_libraries(${target} PRIVATE tandro_juce)
+    else()
+        target_link_libraries(${target} PUBLIC tandro_juce)
+    endif()
+endfunction()

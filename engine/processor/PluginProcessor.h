@@ -46,7 +46,9 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    // The one program needs a name: hosts list it (the VST3 wrapper publishes
+    // a program list for it) and validators reject an empty one.
+    const juce::String getProgramName (int index) override { return index == 0 ? "Default" : juce::String(); }
     void changeProgramName (int, const juce::String&) override {}
 
     /** Writes the parameter tree as single-line XML in the framework's binary

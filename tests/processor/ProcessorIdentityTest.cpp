@@ -26,7 +26,7 @@ TEST (ProcessorIdentity, NameProgramsMidiTailAndEditor)
     processor.setCurrentProgram (3);
     processor.changeProgramName (0, "renamed");
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getProgramName (0), "Default");
     EXPECT_EQ (processor.getProgramName (7), "");
     juce::MemoryBlock after;
     processor.getStateInformation (after);
