@@ -1,15 +1,18 @@
 # JUCE's modules are compiled into static libraries of our own, so every
 # target sees the same JUCE build (same flags, same class layouts). There are
-# two builds of them, alike but for plug-in hosting:
+# two builds, alike but for plug-in hosting:
 #   juce_plugin_modules  no hosting: the plug-in, the tests and the benchmarks.
 #                        The bundles then carry no hosting code (VST3 hosting,
 #                        lilv, serd, sord) to export or to load.
 #   juce_host_modules    VST3 and LV2 hosting: the headless host in tools/host,
 #                        its tests and the demo.
+# Only juce_audio_processors differs between them; both share one
+# juce_common_modules for every other module, so hosting costs one module's
+# compile, not all of them.
 # The project's own libraries link `tandro_juce`, which resolves to one of the
-# two for the target being linked: the hosting build for targets that call
-# tandro_use_plugin_hosting, the plug-in build for all others. A target thus
-# never links both.
+# two builds for the target being linked: the hosting one for targets that
+# call tandro_use_plugin_hosting, the plug-in one for all others. A target
+# thus never links both.
 
 # Settings that both builds and all code compiled against them share.
 set(TANDRO_JUCE_DEFINITIONS
@@ -45,45 +48,53 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 # Debian's JUCE decodes images with the system libpng and libjpeg.
 pkg_check_modules(JUCE_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg)
 
-function(tandro_add_juce_modules name hosting)
-    add_library(${name} STATIC)
+# Everything but juce_audio_processors, the one module that plug-in hosting
+# changes, is compiled once, into juce_common_modules; the two builds add
+# only their own juce_audio_processors (cmake/processors).
+set(TANDRO_JUCE_PROCESSORS_SOURCES
+    "${JUCE_MODULES_DIR}/juce_audio_processors/juce_audio_processors.cpp"
+    "${JUCE_MODULES_DIR}/juce_audio_processors/juce_audio_processors_lv2_libs.cpp"
+    "${JUCE_MODULES_DIR}/juce_audio_processors/juce_audio_processors_ara.cpp")
 
-    target_link_libraries(${name}
-        PRIVATE
-            juce::juce_audio_utils
-            juce::juce_audio_processors
-            juce::juce_dsp
-            juce::juce_gui_extra
-        PUBLIC
-            juce::juce_recommended_config_flags
-            PkgConfig::CURL
-            PkgConfig::JUCE_IMAGE_LIBS)
+add_library(juce_common_modules STATIC)
 
-    if(TANDRO_USE_FFTW)
-        target_link_libraries(${name} PUBLIC PkgConfig::FFTW3F)
-    endif()
+target_link_libraries(juce_common_modules
+    PRIVATE
+        juce::juce_audio_utils
+        juce::juce_audio_processors
+        juce::juce_dsp
+        juce::juce_gui_extra
+    PUBLIC
+        juce::juce_recommended_config_flags
+        PkgConfig::CURL
+        PkgConfig::JUCE_IMAGE_LIBS)
 
-    target_compile_definitions(${name}
-        PUBLIC
-            ${TANDRO_JUCE_DEFINITIONS}
-            JUCE_PLUGINHOST_VST3=${hosting}
-            JUCE_PLUGINHOST_LV2=${hosting}
-        INTERFACE
-            $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
+if(TANDRO_USE_FFTW)
+    target_link_libraries(juce_common_modules PUBLIC PkgConfig::FFTW3F)
+endif()
 
-    target_include_directories(${name}
-        INTERFACE
-            $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
+target_compile_definitions(juce_common_modules
+    PUBLIC
+        ${TANDRO_JUCE_DEFINITIONS}
+    INTERFACE
+        $<TARGET_PROPERTY:juce_common_modules,COMPILE_DEFINITIONS>)
 
-    set_target_properties(${name} PROPERTIES
-        POSITION_INDEPENDENT_CODE ON
-        VISIBILITY_INLINES_HIDDEN ON
-        C_VISIBILITY_PRESET hidden
-        CXX_VISIBILITY_PRESET hidden)
-endfunction()
+target_include_directories(juce_common_modules
+    INTERFACE
+        $<TARGET_PROPERTY:juce_common_modules,INCLUDE_DIRECTORIES>)
 
-tandro_add_juce_modules(juce_plugin_modules 0)
-tandro_add_juce_modules(juce_host_modules 1)
+# Source properties hold per directory: here the module's sources are left
+# out, cmake/processors compiles them for each build.
+set_source_files_properties(${TANDRO_JUCE_PROCESSORS_SOURCES} PROPERTIES HEADER_FILE_ONLY ON)
+
+set(TANDRO_JUCE_LIBRARY_PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    VISIBILITY_INLINES_HIDDEN ON
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden)
+set_target_properties(juce_common_modules PROPERTIES ${TANDRO_JUCE_LIBRARY_PROPERTIES})
+
+add_subdirectory("${CMAKE_CURRENT_LIST_DIR}/processors" "${CMAKE_BINARY_DIR}/juce_processors")
 
 add_library(tandro_juce INTERFACE)
 target_link_libraries(tandro_juce INTERFACE

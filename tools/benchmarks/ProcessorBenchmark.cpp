@@ -68,9 +68,7 @@ static void BM_ProcessBlock (benchmark::State& state)
         position = (position + blockSize) % loop.getNumSamples();
     };
 
-    // Warm-up fills the input meter's windows, which decides the fix; the
-    // meter analyses one block in every 20 ms, so with small blocks that takes
-    // several seconds of audio.
+    // Warm-up fills the input meter's windows, which decides the fix.
     for (int done = 0; done < static_cast<int> (sampleRate) * 30 && access.fixActive() != fixActive; done += blockSize)
         runBlock();
 
