@@ -42,7 +42,7 @@ TEST (AllocationCounter, CountsTheCAllocatorWhenAsked)
 
 // Once prepared, every steady kind of block allocates nothing on the audio
 // thread, neither through operator new nor through the C allocator: processing
-// with the fix off and on, metering blocks (every block at 48 kHz / 512),
+// with the fix off and on, metered blocks (every block that is not quiet),
 // steady power-button bypass, the host's bypass and the output meter's decay
 // in silence. The crossover's loader threads are not counted.
 TEST (ProcessorRealTime, SteadyBlocksAllocateNothing)

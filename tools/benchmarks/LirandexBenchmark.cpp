@@ -27,7 +27,7 @@ juce::AudioBuffer<float> noise (int numSamples)
     return buffer;
 }
 
-/** Steady analysis of one metering block after `prepare` with that block
+/** Steady analysis of one block after `prepare` with that block
     size; ns per sample and percent of one core at 48 kHz. */
 template <typename Meter>
 void runMeter (benchmark::State& state, Meter& meter, Lirandex& layoutOwner)
