@@ -10,6 +10,7 @@ packages=(
     libfreetype-dev libfontconfig1-dev libasound2-dev libcurl4-openssl-dev
     libpng-dev libjpeg-dev fonts-dejavu-core
     libgtest-dev libbenchmark-dev
+    python3 openssl
     xvfb xauth x11-utils matchbox-window-manager
     jalv jackd2 libjack-jackd2-dev
 )

@@ -1,46 +1,7 @@
 #include "editor/desktop/DesktopOpener.h"
+#include "tests/support/FakeDesktopOpener.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
-
-namespace
-{
-// Puts a fake "xdg-open" first on PATH that writes each argument it gets on a
-// line of its own, so a test sees exactly what would have been opened.
-struct FakeOpener
-{
-    FakeOpener()
-    {
-        folder.createDirectory();
-        auto script = folder.getChildFile ("xdg-open");
-        script.replaceWithText ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + record.getFullPathName() + ".part\"\nmv \"" + record.getFullPathName() + ".part\" \"" + record.getFullPathName() + "\"\n", false, false, "\n");
-        script.setExecutePermission (true);
-        oldPath = std::getenv ("PATH");
-        setenv ("PATH", (folder.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
-    }
-
-    ~FakeOpener()
-    {
-        setenv ("PATH", oldPath.toRawUTF8(), 1);
-        folder.deleteRecursively();
-    }
-
-    juce::StringArray waitForArguments() const
-    {
-        for (int i = 0; i < 500 && ! record.existsAsFile(); ++i)
-            juce::Thread::sleep (10);
-
-        juce::StringArray lines;
-        lines.addLines (record.loadFileAsString());
-        lines.removeEmptyStrings();
-        return lines;
-    }
-
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tandro-opener", "");
-    juce::File record = folder.getChildFile ("arguments");
-    juce::String oldPath;
-};
-} // namespace
 
 TEST (DesktopOpener, HandsTheTargetOverAsOneArgumentWithoutAShell)
 {
@@ -50,7 +11,7 @@ TEST (DesktopOpener, HandsTheTargetOverAsOneArgumentWithoutAShell)
 
     for (auto* target : targets)
     {
-        FakeOpener fake;
+        FakeDesktopOpener fake;
         ASSERT_TRUE (DesktopOpener::open (target));
         EXPECT_EQ (fake.waitForArguments(), juce::StringArray {target});
     }

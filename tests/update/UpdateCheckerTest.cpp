@@ -1,0 +1,302 @@
+#include "update/UpdateChecker.h"
+#include "tests/support/CurlTestTrust.h"
+#include "tests/support/FakeDesktopOpener.h"
+#include "tests/update/LoopbackVersionServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <iostream>
+#include <unistd.h>
+
+namespace
+{
+const juce::String productPage = "https://www.merovane.example/Plugins/Tandro";
+
+/** Everything written to standard error during its scope, then passed on to
+    the real standard error, so that a framework assertion still shows. */
+struct StderrCapture
+{
+    StderrCapture()
+    {
+        std::cerr.flush();
+        std::fflush (stderr);
+        saved = dup (STDERR_FILENO);
+        const auto fd = open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2 (fd, STDERR_FILENO);
+        close (fd);
+    }
+
+    ~StderrCapture() { finish(); }
+
+    juce::String finish()
+    {
+        if (saved >= 0)
+        {
+            std::cerr.flush();
+            std::fflush (stderr);
+            dup2 (saved, STDERR_FILENO);
+            close (saved);
+            saved = -1;
+            text = file.loadFileAsString();
+            file.deleteFile();
+            std::cerr << text << std::flush;
+        }
+
+        return text;
+    }
+
+    juce::File file = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tandro-stderr", ".txt");
+    int saved = -1;
+    juce::String text;
+};
+
+enum class Dialog
+{
+    newVersion,
+    upToDate,
+    checkFailed,
+    connectionFailed
+};
+
+struct DialogText
+{
+    juce::String title, message;
+    juce::uint32 outline;
+    std::vector<std::tuple<juce::String, int, int>> buttons; // text, result, key
+};
+
+DialogText expectedDialog (Dialog dialog, const juce::String& latest)
+{
+    switch (dialog)
+    {
+        case Dialog::newVersion:
+            return {"New Version Available", "A new version (v" + latest + ") is available!\n\nDownload it from our website.", 0xff808080, {{"Go to Website", 1, juce::KeyPress::returnKey}, {"Close", 0, juce::KeyPress::escapeKey}}};
+        case Dialog::upToDate:
+            return {"Up to Date", "You are running the latest version: v2.1.0", 0xff32cd32, {{"Close", 0, juce::KeyPress::escapeKey}}};
+        case Dialog::checkFailed:
+            return {"Update Check Failed", "Could not check for updates. Please try again later.", 0xffff0000, {{"OK", 0, juce::KeyPress::returnKey}}};
+        case Dialog::connectionFailed:
+            return {"Connection Failed", "Could not connect to update server. Please check your internet connection.", 0xffff0000, {{"OK", 0, juce::KeyPress::returnKey}}};
+    }
+
+    return {};
+}
+
+juce::AlertWindow* openDialog()
+{
+    return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+}
+
+juce::Array<juce::TextButton*> buttonsOf (juce::AlertWindow& window)
+{
+    juce::Array<juce::TextButton*> buttons;
+
+    for (auto* c : window.getChildren())
+        if (auto* b = dynamic_cast<juce::TextButton*> (c))
+            buttons.add (b);
+
+    // The framework lays the buttons out from left to right in the order they
+    // were added.
+    std::sort (buttons.begin(), buttons.end(), [] (auto* a, auto* b)
+               { return a->getX() < b->getX(); });
+    return buttons;
+}
+
+void expectDialog (juce::AlertWindow& window, const DialogText& expected)
+{
+    EXPECT_EQ (window.getName(), expected.title);
+    // The framework keeps the message as the window's accessible description.
+    EXPECT_EQ (window.getDescription(), expected.title + ". " + expected.message);
+    EXPECT_EQ (window.findColour (juce::AlertWindow::outlineColourId).getARGB(), expected.outline);
+
+    const auto buttons = buttonsOf (window);
+    ASSERT_EQ ((size_t) buttons.size(), expected.buttons.size());
+
+    for (size_t i = 0; i < expected.buttons.size(); ++i)
+    {
+        auto* b = buttons[(int) i];
+        const auto& [text, result, key] = expected.buttons[i];
+        EXPECT_EQ (b->getButtonText(), text);
+        EXPECT_EQ (b->getCommandID(), result);
+        EXPECT_TRUE (b->isRegisteredForShortcut (juce::KeyPress (key)));
+    }
+}
+
+/** Presses the key on the dialog and runs the message loop until the
+    dialog's callback has deleted it. */
+void answer (juce::AlertWindow& window, int key)
+{
+    juce::Component::SafePointer<juce::AlertWindow> alive (&window);
+    EXPECT_TRUE (static_cast<juce::Component&> (window).keyPressed (juce::KeyPress (key)));
+
+    for (int i = 0; i < 500 && alive != nullptr; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    EXPECT_EQ (alive, nullptr) << "the dialog's callback did not delete it";
+}
+
+struct ServerCase
+{
+    const char* name;
+    LoopbackVersionServer::Options server;
+    Dialog dialog;
+    juce::String latest;
+    /** The diagnostic lines after the first, with $URL for the address. */
+    std::vector<juce::String> lines;
+};
+
+LoopbackVersionServer::Options body (const juce::String& text, int status = 200)
+{
+    LoopbackVersionServer::Options o;
+    o.body = text;
+    o.status = status;
+    return o;
+}
+
+LoopbackVersionServer::Options mode (const juce::String& m, bool trusted = true)
+{
+    LoopbackVersionServer::Options o;
+    o.mode = m;
+    o.trustedCertificate = trusted;
+    return o;
+}
+
+ServerCase newer (const char* name, const juce::String& document, const juce::String& latest)
+{
+    return {name, body (document), Dialog::newVersion, latest, {"Received content: " + document, "Parsed version: " + latest, "New version detected: " + latest + " (current: 2.1.0)"}};
+}
+
+ServerCase notNewer (const char* name, const juce::String& document, const juce::String& latest)
+{
+    return {name, body (document), Dialog::upToDate, latest, {"Received content: " + document, "Parsed version: " + latest, "No new version. Current: 2.1.0, Latest: " + latest}};
+}
+
+ServerCase unparsable (const char* name, const juce::String& document)
+{
+    return {name, body (document), Dialog::checkFailed, {}, {"Received content: " + document, "Failed to parse JSON from: " + document}};
+}
+
+const juce::String deepNesting = juce::String::repeatedString ("[", 60000);
+
+std::vector<ServerCase> serverCases()
+{
+    return {
+        newer ("PatchField", R"({"version":"2.1.1"})", "2.1.1"),
+        newer ("MinorField", R"({"version":"2.2"})", "2.2"),
+        newer ("MajorOnly", R"({"version":"3"})", "3"),
+        newer ("FieldsCompareAsNumbers", R"({"version":"2.10.0","notes":"ignored"})", "2.10.0"),
+        newer ("NumberReadAsItsText", R"({"version": 3})", "3"),
+        notNewer ("FewerFields", R"({"version":"2.1"})", "2.1"),
+        notNewer ("OnlyCommonFieldsCount", R"({"version":"2.1.0.1"})", "2.1.0.1"),
+        notNewer ("PrefixReadsAsZero", R"({"version":"v2.2.0"})", "v2.2.0"),
+        notNewer ("Same", R"({"version":"2.1.0"})", "2.1.0"),
+        notNewer ("OlderNumber", R"({"version": 2.1})", "2.1"),
+        notNewer ("EmptyVersion", R"({"version":""})", ""),
+        notNewer ("MissingMember", R"({"name":"Tandro"})", ""),
+        notNewer ("EmptyBody", "", ""),
+        notNewer ("Blanks", " \n\t \n", ""),
+        notNewer ("Array", R"(["2.2.0"])", ""),
+        unparsable ("NoBrackets", "2.2.0"),
+        unparsable ("Malformed", R"({"version": "2.2")"),
+        unparsable ("HtmlPage", "<html><body>Not here</body></html>"),
+        unparsable ("DeepNesting", deepNesting),
+        {"HttpErrorWithJsonBody", body (R"({"version":"9.9"})", 404), Dialog::checkFailed, {}, {"HTTP status 404 from: $URL"}},
+        {"HttpErrorWithEmptyBody", body ({}, 503), Dialog::checkFailed, {}, {"HTTP status 503 from: $URL"}},
+        {"ConnectionRefused", mode ("refused"), Dialog::connectionFailed, {}, {"Failed to connect to: $URL"}},
+        {"NeverAnswers", mode ("silent"), Dialog::connectionFailed, {}, {"Failed to connect to: $URL"}},
+        {"UntrustedCertificate", mode ("body", false), Dialog::connectionFailed, {}, {"Failed to connect to: $URL"}},
+        {"HugeBody", mode ("large"), Dialog::checkFailed, {}, {"Response larger than 65536 bytes, stopped reading from: $URL"}},
+        {"SlowEndlessBody", mode ("trickle"), Dialog::checkFailed, {}, {"No complete response within 8000 ms, stopped reading from: $URL"}},
+    };
+}
+
+class UpdateCheckerServerTest : public ::testing::TestWithParam<ServerCase>
+{
+};
+} // namespace
+
+TEST_P (UpdateCheckerServerTest, ShowsTheDialogAndDiagnosticsForTheAnswer)
+{
+    const auto& c = GetParam();
+    TestCertificates certificates;
+    ScopedCurlTestTrust trust (certificates.authority());
+    LoopbackVersionServer server (certificates, c.server);
+    const auto url = server.versionJsonUrl();
+
+    UpdateChecker checker ("2.1.0", url, productPage);
+    StderrCapture capture;
+    checker.checkForUpdates();
+
+    juce::String expected = "Checking for updates from: " + url + "\n";
+
+    for (const auto& line : c.lines)
+        expected << line.replace ("$URL", url) << "\n";
+
+    EXPECT_EQ (capture.finish(), expected);
+
+    auto* dialog = openDialog();
+    ASSERT_NE (dialog, nullptr);
+    const auto text = expectedDialog (c.dialog, c.latest);
+    expectDialog (*dialog, text);
+
+    // Every dialog's last button is its "Close" or "OK"; none opens anything.
+    FakeDesktopOpener opener;
+    answer (*dialog, std::get<2> (text.buttons.back()));
+    EXPECT_TRUE (opener.waitForArguments (300).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P (Answers, UpdateCheckerServerTest, ::testing::ValuesIn (serverCases()), [] (const auto& testInfo)
+                          { return std::string (testInfo.param.name); });
+
+TEST (UpdateChecker, GoToWebsiteOpensExactlyTheProductPageEvenAfterTheOwnerIsGone)
+{
+    TestCertificates certificates;
+    ScopedCurlTestTrust trust (certificates.authority());
+    auto options = body (R"({"version":"2.2.0"})");
+    options.requests = 3;
+    LoopbackVersionServer server (certificates, options);
+    FakeDesktopOpener opener;
+
+    struct Step
+    {
+        int key;
+        bool ownerClosedFirst;
+        bool opens;
+    };
+
+    for (const auto step : {Step {juce::KeyPress::returnKey, false, true}, Step {juce::KeyPress::escapeKey, false, false}, Step {juce::KeyPress::returnKey, true, true}})
+    {
+        SCOPED_TRACE (step.key == juce::KeyPress::returnKey ? (step.ownerClosedFirst ? "Return after close" : "Return") : "Escape");
+        opener.clear();
+
+        // Stands in for the editor: the checker's owner and the dialogs' parent.
+        auto owner = std::make_unique<juce::Component>();
+        owner->setBounds (300, 200, 620, 720);
+        owner->addToDesktop (0);
+        owner->setVisible (true);
+        auto checker = std::make_unique<UpdateChecker> ("2.1.0", server.versionJsonUrl(), productPage);
+        checker->parentComponent = owner.get();
+        checker->checkForUpdates();
+
+        auto* dialog = openDialog();
+        ASSERT_NE (dialog, nullptr);
+        expectDialog (*dialog, expectedDialog (Dialog::newVersion, "2.2.0"));
+        EXPECT_EQ (dialog->getScreenBounds().getCentre(), owner->getScreenBounds().getCentre());
+
+        if (step.ownerClosedFirst)
+        {
+            checker.reset();
+            owner.reset();
+        }
+
+        answer (*dialog, step.key);
+
+        if (step.opens)
+            EXPECT_EQ (opener.waitForArguments(), juce::StringArray {productPage});
+        else
+            EXPECT_TRUE (opener.waitForArguments (300).isEmpty());
+    }
+}
