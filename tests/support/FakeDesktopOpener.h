@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-/** Puts a fake "xdg-open" first on PATH for the scope. It writes each argument
-    it gets on a line of its own into a record file, so a test sees exactly
-    what would have been opened. */
+/** Puts a fake "xdg-open" first on PATH for its lifetime, which writes each
+    argument it gets on a line of its own, so a test sees exactly what would
+    have been opened. Each opening replaces the record. */
 struct FakeDesktopOpener
 {
     FakeDesktopOpener()
@@ -25,14 +25,10 @@ struct FakeDesktopOpener
         folder.deleteRecursively();
     }
 
-    FakeDesktopOpener (const FakeDesktopOpener&) = delete;
-    FakeDesktopOpener& operator= (const FakeDesktopOpener&) = delete;
-
-    /** The arguments of the first opening, waiting up to maxWaitMs for the
-        detached opener to have run; empty when nothing was opened. */
-    juce::StringArray waitForArguments (int maxWaitMs = 5000) const
+    /** The arguments of the last opening, waiting up to 5 s for one. */
+    juce::StringArray waitForArguments() const
     {
-        for (int i = 0; i < maxWaitMs / 10 && ! record.existsAsFile(); ++i)
+        for (int i = 0; i < 500 && ! record.existsAsFile(); ++i)
             juce::Thread::sleep (10);
 
         juce::StringArray lines;
@@ -41,8 +37,10 @@ struct FakeDesktopOpener
         return lines;
     }
 
-    /** Forgets what was opened, for the next opening. */
+    /** Forgets the last opening, so that the next one can be waited for. */
     void clear() const { record.deleteFile(); }
+
+    bool wasOpened() const { return record.existsAsFile(); }
 
     juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tandro-opener", "");
     juce::File record = folder.getChildFile ("arguments");

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <iostream>
+#include <optional>
 #include <unistd.h>
 
 namespace
@@ -125,6 +126,16 @@ void expectDialog (juce::AlertWindow& window, const DialogText& expected)
     }
 }
 
+/** Whether anything was opened within a short grace period, for the
+    detached opener to have run if it was started. */
+bool openedAnything (const FakeDesktopOpener& opener)
+{
+    for (int i = 0; i < 30 && ! opener.wasOpened(); ++i)
+        juce::Thread::sleep (10);
+
+    return opener.wasOpened();
+}
+
 /** Presses the key on the dialog and runs the message loop until the
     dialog's callback has deleted it. */
 void answer (juce::AlertWindow& window, int key)
@@ -146,7 +157,15 @@ struct ServerCase
     juce::String latest;
     /** The diagnostic lines after the first, with $URL for the address. */
     std::vector<juce::String> lines;
+    /** Whether the run's authority is trusted; without it the checker has
+        only the system's store, which must refuse the run's certificates. */
+    bool testTrust = true;
 };
+
+void PrintTo (const ServerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 LoopbackVersionServer::Options body (const juce::String& text, int status = 200)
 {
@@ -208,6 +227,9 @@ std::vector<ServerCase> serverCases()
         {"ConnectionRefused", mode ("refused"), Dialog::connectionFailed, {}, {"Failed to connect to: $URL"}},
         {"NeverAnswers", mode ("silent"), Dialog::connectionFailed, {}, {"Failed to connect to: $URL"}},
         {"UntrustedCertificate", mode ("body", false), Dialog::connectionFailed, {}, {"Failed to connect to: $URL"}},
+        {"SystemStoreRefusesTheTestAuthority", body (R"({"version":"2.2"})"), Dialog::connectionFailed, {}, {"Failed to connect to: $URL"}, false},
+        {"NeverAnswersTheRequest", mode ("mute"), Dialog::connectionFailed, {}, {"Failed to connect to: $URL"}},
+        {"BodyBreaksOff", mode ("truncated"), Dialog::checkFailed, {}, {"Response broke off from: $URL"}},
         {"HugeBody", mode ("large"), Dialog::checkFailed, {}, {"Response larger than 65536 bytes, stopped reading from: $URL"}},
         {"SlowEndlessBody", mode ("trickle"), Dialog::checkFailed, {}, {"No complete response within 8000 ms, stopped reading from: $URL"}},
     };
@@ -222,7 +244,11 @@ TEST_P (UpdateCheckerServerTest, ShowsTheDialogAndDiagnosticsForTheAnswer)
 {
     const auto& c = GetParam();
     TestCertificates certificates;
-    ScopedCurlTestTrust trust (certificates.authority());
+    std::optional<ScopedCurlTestTrust> trust;
+
+    if (c.testTrust)
+        trust.emplace (certificates.authority());
+
     LoopbackVersionServer server (certificates, c.server);
     const auto url = server.versionJsonUrl();
 
@@ -245,7 +271,7 @@ TEST_P (UpdateCheckerServerTest, ShowsTheDialogAndDiagnosticsForTheAnswer)
     // Every dialog's last button is its "Close" or "OK"; none opens anything.
     FakeDesktopOpener opener;
     answer (*dialog, std::get<2> (text.buttons.back()));
-    EXPECT_TRUE (opener.waitForArguments (300).isEmpty());
+    EXPECT_FALSE (openedAnything (opener));
 }
 
 INSTANTIATE_TEST_SUITE_P (Answers, UpdateCheckerServerTest, ::testing::ValuesIn (serverCases()), [] (const auto& testInfo)
@@ -297,6 +323,6 @@ TEST (UpdateChecker, GoToWebsiteOpensExactlyTheProductPageEvenAfterTheOwnerIsGon
         if (step.opens)
             EXPECT_EQ (opener.waitForArguments(), juce::StringArray {productPage});
         else
-            EXPECT_TRUE (opener.waitForArguments (300).isEmpty());
+            EXPECT_FALSE (openedAnything (opener));
     }
 }

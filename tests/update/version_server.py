@@ -12,10 +12,12 @@ tests, and the certificates it presents.
         then serves. Every server is bounded: it answers at most --requests
         requests and exits after --lifetime seconds whatever happens.
 
-Modes: body (--status and --body-hex, with Content-Length), large (10 MB,
-no Content-Length, ends with the connection), trickle (headers, then a few
-bytes every 50 ms, never finishing), silent (accepts connections into the
-backlog and never answers), refused (prints a port nobody listens on).
+Modes: body (--status and --body-hex, with Content-Length), truncated (drops
+the connection after part of the announced body), mute (completes the TLS
+handshake, then never answers the request), large (10 MB, no Content-Length,
+ends with the connection), trickle (headers, then a few bytes every 50 ms,
+never finishing), silent (accepts connections into the backlog and never
+answers), refused (prints a port nobody listens on).
 """
 
 import argparse
@@ -74,6 +76,17 @@ def serve(args):
                     self.send_header("Content-Length", str(len(body)))
                     self.end_headers()
                     self.wfile.write(body)
+                elif args.mode == "truncated":
+                    self.send_response(200)
+                    self.send_header("Content-Length", "4096")
+                    self.end_headers()
+                    self.wfile.write(b'{"version":"9.9.9"')
+                    self.wfile.flush()
+                    # Late enough that the client has started on the body.
+                    time.sleep(2)
+                    self.connection.shutdown(socket.SHUT_RDWR)
+                elif args.mode == "mute":
+                    time.sleep(args.lifetime)
                 elif args.mode == "large":
                     self.send_response(200)
                     self.end_headers()
@@ -119,7 +132,7 @@ def main():
     s.add_argument("--cert")
     s.add_argument("--key")
     s.add_argument("--mode", required=True,
-                   choices=["body", "large", "trickle", "silent", "refused"])
+                   choices=["body", "truncated", "mute", "large", "trickle", "silent", "refused"])
     s.add_argument("--status", type=int, default=200)
     s.add_argument("--body-hex", default="")
     s.add_argument("--requests", type=int, default=1)
