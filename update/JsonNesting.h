@@ -5,7 +5,7 @@
 namespace JsonNesting
 {
 /** True when the text opens more than maxDepth objects or arrays inside one
-    another (brackets inside strings do not count).
+    another (brackets inside quoted strings do not count).
 
     The framework's JSON parser descends once per level on the calling
     thread's stack, so a hostile document of nothing but "[" would overflow

@@ -282,7 +282,7 @@ TEST (UpdateChecker, GoToWebsiteOpensExactlyTheProductPageEvenAfterTheOwnerIsGon
     TestCertificates certificates;
     ScopedCurlTestTrust trust (certificates.authority());
     auto options = body (R"({"version":"2.2.0"})");
-    options.requests = 3;
+    options.requests = 4;
     LoopbackVersionServer server (certificates, options);
     FakeDesktopOpener opener;
 
@@ -293,9 +293,9 @@ TEST (UpdateChecker, GoToWebsiteOpensExactlyTheProductPageEvenAfterTheOwnerIsGon
         bool opens;
     };
 
-    for (const auto step : {Step {juce::KeyPress::returnKey, false, true}, Step {juce::KeyPress::escapeKey, false, false}, Step {juce::KeyPress::returnKey, true, true}})
+    for (const auto step : {Step {juce::KeyPress::returnKey, false, true}, Step {juce::KeyPress::escapeKey, false, false}, Step {juce::KeyPress::returnKey, true, true}, Step {juce::KeyPress::escapeKey, true, false}})
     {
-        SCOPED_TRACE (step.key == juce::KeyPress::returnKey ? (step.ownerClosedFirst ? "Return after close" : "Return") : "Escape");
+        SCOPED_TRACE (juce::String (step.key == juce::KeyPress::returnKey ? "Return" : "Escape") + (step.ownerClosedFirst ? " after the owner closed" : ""));
         opener.clear();
 
         // Stands in for the editor: the checker's owner and the dialogs' parent.
