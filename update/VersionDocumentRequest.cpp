@@ -4,9 +4,8 @@
 
 namespace
 {
-// Small reads: the framework's read returns only when the whole amount has
-// arrived or the transfer has ended, so the chunk size bounds how long one
-// read can hold the worker past a cancellation request.
+// Small reads: the size limit is checked after each one, and the framework's
+// read returns only once its whole amount has come or the transfer has ended.
 constexpr int readChunkBytes = 256;
 
 struct Transfer
