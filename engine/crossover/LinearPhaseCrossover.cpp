@@ -1,5 +1,8 @@
 #include "engine/crossover/LinearPhaseCrossover.h"
 
+#include "engine/crossover/SymmetricFirKernel.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,65 +15,73 @@ constexpr double seriesTolerance = 1.0e-15;
 
 void LinearPhaseCrossover::prepare (double newSampleRate, int maximumBlockSize)
 {
-    // A host that announces no block size still gets one-sample pieces rather
-    // than convolution engines built for empty blocks.
-    const auto blockSize = juce::jmax (1, maximumBlockSize);
-
     sampleRate = newSampleRate;
 
-    for (auto& buffer : splitBuffers)
+    // Pieces of any length pass through the same history; a larger stretch
+    // only moves its tail to the front less often.
+    const auto newCapacity = juce::jmax (minimumCapacity, maximumBlockSize);
+
+    if (newCapacity != capacity)
     {
-        if (buffer.getNumChannels() != 1 || buffer.getNumSamples() != blockSize)
+        capacity = newCapacity;
+
+        for (size_t channel = 0; channel < 2; ++channel)
         {
-            buffer.setSize (1, blockSize);
-            buffer.clear();
+            history[channel].assign (static_cast<size_t> (historySamples + capacity + SymmetricFirKernel::padding), 0.0f);
+            lowScratch[channel].assign (static_cast<size_t> (capacity + SymmetricFirKernel::padding), 0.0f);
+            previousScratch[channel].assign (static_cast<size_t> (capacity + SymmetricFirKernel::padding), 0.0f);
         }
     }
 
+    clearHistory();
+
+    // The framework's linear ramp of this length, which the fade matches: at
+    // least one step, so that a fade always ends.
+    fadeLength = juce::jmax (1, static_cast<int> (std::floor (retuneFadeSeconds * sampleRate)));
+    fading = false;
+    retunePending = false;
     prepared = true;
 
-    // The pair is queued before the convolutions are prepared: their prepare
-    // runs every queued load at once, so they start on this pair instead of
-    // their built-in pass-through, which would otherwise sound undelayed and
-    // doubled (low + high) until the loader thread had caught up.
-    loadIR (crossoverHz);
-
-    const juce::dsp::ProcessSpec spec {sampleRate, static_cast<juce::uint32> (blockSize), 1};
-
-    lowLeftConvolution.prepare (spec);
-    lowRightConvolution.prepare (spec);
-    highLeftConvolution.prepare (spec);
-    highRightConvolution.prepare (spec);
+    currentTaps = designLowPass (crossoverHz, sampleRate);
 }
 
 void LinearPhaseCrossover::loadIR (float frequencyHz)
 {
-    const auto low = designLowPass (frequencyHz, sampleRate);
-    const auto high = highPassFrom (low);
-
-    juce::AudioBuffer<float> lowResponse (1, numTaps);
-    juce::AudioBuffer<float> highResponse (1, numTaps);
-    lowResponse.copyFrom (0, 0, low.data(), numTaps);
-    highResponse.copyFrom (0, 0, high.data(), numTaps);
-
-    // No trimming keeps the centre tap (the latency) in place; no normalising
-    // keeps low + high equal to the delayed unit impulse. The response's own
-    // rate is the processing rate, so the framework neither resamples nor
-    // rescales it.
-    const auto load = [this] (juce::dsp::Convolution& convolution, const juce::AudioBuffer<float>& response)
+    if (fading)
     {
-        juce::AudioBuffer<float> copy (response);
-        convolution.loadImpulseResponse (std::move (copy),
-                                         sampleRate,
-                                         juce::dsp::Convolution::Stereo::no,
-                                         juce::dsp::Convolution::Trim::no,
-                                         juce::dsp::Convolution::Normalise::no);
-    };
+        pendingTaps = designLowPass (frequencyHz, sampleRate);
+        retunePending = true;
+        return;
+    }
 
-    load (lowLeftConvolution, lowResponse);
-    load (lowRightConvolution, lowResponse);
-    load (highLeftConvolution, highResponse);
-    load (highRightConvolution, highResponse);
+    previousTaps = currentTaps;
+    currentTaps = designLowPass (frequencyHz, sampleRate);
+    startFade();
+}
+
+void LinearPhaseCrossover::startFade() noexcept
+{
+    fading = true;
+    fadePosition = 0;
+}
+
+void LinearPhaseCrossover::clearHistory() noexcept
+{
+    for (auto& channel : history)
+        std::fill (channel.begin(), channel.end(), 0.0f);
+
+    writePosition = historySamples;
+}
+
+void LinearPhaseCrossover::makeRoomFor (int length) noexcept
+{
+    if (writePosition + length <= historySamples + capacity)
+        return;
+
+    for (auto& channel : history)
+        std::memmove (channel.data(), channel.data() + writePosition - historySamples, sizeof (float) * historySamples);
+
+    writePosition = historySamples;
 }
 
 void LinearPhaseCrossover::split (const float* left,
@@ -84,58 +95,96 @@ void LinearPhaseCrossover::split (const float* left,
     if (numSamples <= 0 || ! prepared)
         return;
 
-    // The convolutions were prepared for this block size too and must not be
-    // handed longer blocks, so a longer block is filtered in pieces; the
-    // convolutions' state carries over from piece to piece.
-    const auto pieceSize = splitBuffers[0].getNumSamples();
-
-    if (pieceSize <= 0)
-        return;
-
-    for (int start = 0; start < numSamples; start += pieceSize)
+    for (int start = 0; start < numSamples;)
     {
-        const auto pieceLength = juce::jmin (pieceSize, numSamples - start);
+        // A fade's end is a piece boundary, so that a waiting retune starts
+        // its own fade at the very next sample.
+        auto length = juce::jmin (capacity, numSamples - start);
 
-        splitBuffers[0].copyFrom (0, 0, left + start, pieceLength);
-        splitBuffers[1].copyFrom (0, 0, right + start, pieceLength);
+        if (fading)
+            length = juce::jmin (length, fadeLength - fadePosition);
 
-        const auto filter = [this, pieceLength] (size_t bufferIndex, size_t sourceIndex, juce::dsp::Convolution& convolution, float* destination)
-        {
-            auto& buffer = splitBuffers[bufferIndex];
-            buffer.copyFrom (0, 0, splitBuffers[sourceIndex], 0, 0, pieceLength);
-
-            auto block = juce::dsp::AudioBlock<float> (buffer).getSubBlock (0, static_cast<size_t> (pieceLength));
-            juce::dsp::ProcessContextReplacing<float> context (block);
-            convolution.process (context);
-
-            juce::FloatVectorOperations::copy (destination, buffer.getReadPointer (0), pieceLength);
-        };
-
-        filter (2, 0, lowLeftConvolution, lowLeft + start);
-        filter (3, 1, lowRightConvolution, lowRight + start);
-        filter (4, 0, highLeftConvolution, highLeft + start);
-        filter (5, 1, highRightConvolution, highRight + start);
-
-        // With JUCE's own FFT a single NaN or infinity reaching a convolution
-        // stays in a part of its spectrum buffers that is never cleared, and
-        // every later block comes out NaN. The piece that carried it is
-        // already lost, so the convolutions start afresh for the next one.
-        if (! allFinite (pieceLength))
-            resetConvolutions();
+        const float* input[] = {left + start, right + start};
+        float* low[] = {lowLeft + start, lowRight + start};
+        float* high[] = {highLeft + start, highRight + start};
+        filterPiece (input, length, low, high);
+        start += length;
     }
 }
 
-bool LinearPhaseCrossover::allFinite (int numSamples) const noexcept
+void LinearPhaseCrossover::filterPiece (const float* const* input, int length, float* const* low, float* const* high)
+{
+    makeRoomFor (length);
+
+    for (size_t channel = 0; channel < 2; ++channel)
+    {
+        auto* x = history[channel].data() + writePosition;
+        std::memcpy (x, input[channel], sizeof (float) * static_cast<size_t> (length));
+
+        auto* current = lowScratch[channel].data();
+
+        if (fading)
+        {
+            auto* previous = previousScratch[channel].data();
+            SymmetricFirKernel::filterPair (x, previousTaps.data(), currentTaps.data(), previous, current, length);
+
+            // Sample k of the fade (from 1) carries the new filter with weight
+            // k / fadeLength, as the framework's linear ramp does.
+            const auto scale = 1.0f / static_cast<float> (fadeLength);
+
+            for (int i = 0; i < length; ++i)
+            {
+                const auto weight = static_cast<float> (fadePosition + i + 1) * scale;
+                current[i] = previous[i] + weight * (current[i] - previous[i]);
+            }
+        }
+        else
+        {
+            SymmetricFirKernel::filter (x, currentTaps.data(), current, length);
+        }
+
+        // The high band is the delayed input minus the low band: the same
+        // filter as the complementary high-pass, and low + high is exact.
+        std::memcpy (low[channel], current, sizeof (float) * static_cast<size_t> (length));
+        juce::FloatVectorOperations::subtract (high[channel], x - latencySamples, current, length);
+    }
+
+    writePosition += length;
+
+    if (fading)
+    {
+        fadePosition += length;
+
+        if (fadePosition >= fadeLength)
+        {
+            fading = false;
+
+            if (retunePending)
+            {
+                retunePending = false;
+                previousTaps = currentTaps;
+                currentTaps = pendingTaps;
+                startFade();
+            }
+        }
+    }
+
+    // A NaN or infinity in the input would stay in the history, and spoil the
+    // bands, for the filter's whole length; the piece that carried it is
+    // already lost, so the filter starts afresh from the next one.
+    if (! allFinite (low, high, length))
+        clearHistory();
+}
+
+bool LinearPhaseCrossover::allFinite (const float* const* low, const float* const* high, int numSamples) noexcept
 {
     // A float is NaN or infinite exactly when its exponent bits are all set;
     // counting those with integer operations lets the loop vectorise.
     constexpr std::uint32_t exponentMask = 0x7f800000u;
     std::uint32_t nonFinite = 0;
 
-    for (size_t index = 2; index < splitBuffers.size(); ++index)
+    for (const auto* samples : {low[0], low[1], high[0], high[1]})
     {
-        const auto* samples = splitBuffers[index].getReadPointer (0);
-
         for (int i = 0; i < numSamples; ++i)
         {
             std::uint32_t bits;
@@ -145,14 +194,6 @@ bool LinearPhaseCrossover::allFinite (int numSamples) const noexcept
     }
 
     return nonFinite == 0;
-}
-
-void LinearPhaseCrossover::resetConvolutions() noexcept
-{
-    lowLeftConvolution.reset();
-    lowRightConvolution.reset();
-    highLeftConvolution.reset();
-    highRightConvolution.reset();
 }
 
 float LinearPhaseCrossover::designFrequency (float frequencyHz, double rate)

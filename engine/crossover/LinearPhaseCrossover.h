@@ -3,15 +3,22 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <vector>
 
 /** Splits a stereo signal into a low and a high band with a complementary pair
     of 513-tap linear-phase FIR filters (Kaiser-windowed sinc low-pass, high-pass
     = delayed unit impulse minus low-pass). Both bands are delayed by exactly
-    latencySamples, and low + high equals the input delayed by that much.
+    latencySamples. The low band is filtered directly (a symmetric FIR on the
+    processor's widest vector unit, see SymmetricFirKernel); the high band is
+    the input delayed by latencySamples minus the low band, which is the same
+    filter and makes low + high equal the delayed input by construction.
+
+    A retune cross-fades from the old filter to the new one over retuneFadeSeconds,
+    linearly and sample by sample; both filters run on the same input history
+    throughout, so the glide is deterministic and needs no background thread.
 
     Threads: prepare runs on the host's preparation thread; loadIR (retune) and
     split run on the audio thread; the host never runs them at the same time.
-    The convolutions hand new responses over from their own loader threads.
 
     The members are public because the processor's retune stores crossoverHz,
     reads prepared and calls loadIR itself.
@@ -26,30 +33,29 @@ public:
     static constexpr double windowNormalisation = 374.07371086996534;
     static constexpr float lowestDesignHz = 1.0f;
     static constexpr double highestDesignFraction = 0.49;
+    static constexpr double retuneFadeSeconds = 0.05;
 
     using Coefficients = std::array<float, numTaps>;
 
-    /** Stores the sample rate, prepares the four convolutions for blocks of up to
-        maximumBlockSize samples, sizes the work buffers and loads the filter pair
-        for crossoverHz. The pair is in use from the first split that follows.
-        Allocates; never call it on the audio thread. */
+    /** Stores the sample rate, sizes the input history and work buffers for
+        blocks of up to maximumBlockSize samples, clears the history and puts
+        the filter pair for crossoverHz in use at once (no fade). Allocates;
+        never call it on the audio thread. */
     void prepare (double newSampleRate, int maximumBlockSize);
 
     /** Designs the filter pair for frequencyHz (clamped, see designFrequency) at
-        sampleRate and queues it into the four convolutions, which take it over
-        on their loader threads and cross-fade to it. Does not store crossoverHz.
-        Only meaningful when prepared. Allocates the responses (audio thread, on
-        retunes only). */
+        sampleRate and cross-fades to it over the next retuneFadeSeconds of
+        split samples. A retune that arrives during a fade waits for that fade
+        to end; only the latest such retune is kept. Does not store crossoverHz.
+        Only meaningful when prepared. Allocation-free, lock-free. */
     void loadIR (float frequencyHz);
 
     /** Writes numSamples of the low and high band of both channels. Does nothing
-        when numSamples <= 0 or before prepare. Blocks longer than the prepared
-        maximum are filtered in pieces of at most that size, so nothing is ever
-        written past the work buffers. A piece whose bands come out NaN or
-        infinite (from such input) clears the convolutions' history, so the
-        bands are finite again from the next piece on. Allocation-free,
-        lock-free. Inputs and destinations must each hold numSamples samples
-        and must not overlap. */
+        when numSamples <= 0 or before prepare. Any block length is accepted; the
+        cost follows the length. A piece whose bands come out NaN or infinite
+        (from such input) clears the input history, so the bands are finite
+        again from the next piece on. Allocation-free, lock-free. Inputs and
+        destinations must each hold numSamples samples and must not overlap. */
     void split (const float* left,
                 const float* right,
                 int numSamples,
@@ -57,6 +63,9 @@ public:
                 float* lowRight,
                 float* highLeft,
                 float* highRight);
+
+    /** True while a retune's cross-fade runs or waits. */
+    bool isRetuning() const noexcept { return fading || retunePending; }
 
     /** The frequency the filters are actually designed for: below 1 Hz (or NaN)
         becomes 1 Hz, above 0.49 x rate (in single precision) becomes that. */
@@ -74,15 +83,37 @@ public:
     double sampleRate = 44100.0;
     float crossoverHz = 500.0f;
     bool prepared = false;
-    juce::dsp::Convolution lowLeftConvolution;
-    juce::dsp::Convolution lowRightConvolution;
-    juce::dsp::Convolution highLeftConvolution;
-    juce::dsp::Convolution highRightConvolution;
-    /** 0 left input, 1 right input, 2 left low, 3 right low, 4 left high, 5 right high. */
-    std::array<juce::AudioBuffer<float>, 6> splitBuffers;
 
 private:
-    /** True when the first numSamples of every band buffer (2 to 5) are finite. */
-    bool allFinite (int numSamples) const noexcept;
-    void resetConvolutions() noexcept;
+    /** Samples of input history the filter reads before the current sample. */
+    static constexpr int historySamples = numTaps - 1;
+    /** The shortest stretch of history buffer between two moves of its tail. */
+    static constexpr int minimumCapacity = 1024;
+
+    void filterPiece (const float* const* input, int length, float* const* low, float* const* high);
+    void makeRoomFor (int length) noexcept;
+    void startFade() noexcept;
+    void clearHistory() noexcept;
+    /** True when the first numSamples of both low and both high bands are finite. */
+    static bool allFinite (const float* const* low, const float* const* high, int numSamples) noexcept;
+
+    /** Taps in use; during a fade, the taps faded to. */
+    Coefficients currentTaps {};
+    /** During a fade, the taps faded from. */
+    Coefficients previousTaps {};
+    /** A retune that came during a fade, taken over when that fade ends. */
+    Coefficients pendingTaps {};
+    bool fading = false;
+    bool retunePending = false;
+    int fadeLength = 1;
+    int fadePosition = 0;
+
+    /** Per channel: historySamples of past input, then room for capacity new
+        samples, then the kernel's padding. */
+    std::array<std::vector<float>, 2> history;
+    int capacity = 0;
+    int writePosition = historySamples;
+    /** Per channel: the low band of the current filter and, during a fade, of the old one. */
+    std::array<std::vector<float>, 2> lowScratch;
+    std::array<std::vector<float>, 2> previousScratch;
 };

@@ -118,10 +118,9 @@ public:
     }
 
     /** Feeds blocks until a whole block matches the pair designed for
-        frequencyHz, then checks a few more blocks against it. The four
-        convolutions take new responses over on their own loader threads
-        and each cross-fades on its own, so while they do the sum is not
-        exact and is not checked. */
+        frequencyHz, then checks a few more blocks against it. During a
+        retune's fade the bands match neither pair; the fade itself is
+        checked sample by sample elsewhere. */
     bool feedUntilPairInUse (int blockSize, float frequencyHz)
     {
         const auto low = LinearPhaseCrossover::designLowPass (frequencyHz, crossover.sampleRate);
@@ -267,7 +266,7 @@ class LinearPhaseCrossoverStream : public testing::TestWithParam<StreamCase>
 };
 
 // The pair must be in use from the first block after prepare (no warm-up with
-// the convolutions' pass-through), and blocks longer than the prepared size
+// a pass-through), and blocks longer than the prepared size
 // must give the same result as any other split of the signal.
 TEST_P (LinearPhaseCrossoverStream, BandsSumToTheDelayedInputAndMatchTheDesignFromTheFirstBlock)
 {
@@ -357,7 +356,7 @@ TEST (LinearPhaseCrossover, SplitWritesNothingBeforePrepareOrWithoutSamples)
     }
 }
 
-TEST (LinearPhaseCrossover, SteadySplitAllocatesNothing)
+TEST (LinearPhaseCrossover, SplitAndRetunesAllocateNothing)
 {
     LinearPhaseCrossover crossover;
     crossover.prepare (48000.0, 256);
@@ -374,12 +373,18 @@ TEST (LinearPhaseCrossover, SteadySplitAllocatesNothing)
     };
 
     run (256);
-    crossover.loadIR (200.0f); // allocates on purpose; the splits that take it over must not
 
     const ScopedAllocationCounter counter (ScopedAllocationCounter::Scope::everyHeapAllocation);
 
+    // Retunes during and between fades, blocks of every length up to four
+    // times the prepared size.
     for (int i = 0; i < 200; ++i)
+    {
+        if (i % 7 == 0)
+            crossover.loadIR (100.0f + static_cast<float> (i));
+
         run (i % 3 == 0 ? 1000 : 256 - i);
+    }
 
     EXPECT_EQ (counter.getCount(), 0);
 }

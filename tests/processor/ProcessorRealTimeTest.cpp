@@ -44,7 +44,7 @@ TEST (AllocationCounter, CountsTheCAllocatorWhenAsked)
 // thread, neither through operator new nor through the C allocator: processing
 // with the fix off and on, metered blocks (every block that is not quiet),
 // steady power-button bypass, the host's bypass and the output meter's decay
-// in silence. The crossover's loader threads are not counted.
+// in silence.
 TEST (ProcessorRealTime, SteadyBlocksAllocateNothing)
 {
     enum class Kind
@@ -109,10 +109,10 @@ TEST (ProcessorRealTime, SteadyBlocksAllocateNothing)
 }
 
 // The blocks that change something may allocate where the design needs it:
-// a crossover retune and a filter redesign build new responses and
-// coefficients on the audio thread, and a block longer than the prepared
-// size grows the buffers (see the ring guard test). Every crossfade uses
-// member copies and allocates nothing.
+// a filter redesign builds new coefficients on the audio thread, and a block
+// longer than the prepared size grows the buffers (see the ring guard test).
+// A crossover retune designs into the crossover's own members, and every
+// crossfade uses member copies: neither allocates.
 TEST (ProcessorRealTime, OnlyRedesignsAndOversizedBlocksAllocate)
 {
     const struct
@@ -153,10 +153,10 @@ TEST (ProcessorRealTime, OnlyRedesignsAndOversizedBlocksAllocate)
          { return std::abs (h.access.lastAllPassFreq() - 80.2f) < 1.0e-3f; },
          true},
         {"crossover retune", [] (ProcessorHarness& h)
-         { h.setParameter (ParameterIds::frequency, 120.0f); },
+         { h.access.crossover().crossoverHz += 50.0f; }, // the all-pass stays as it is
          [] (ProcessorHarness& h)
-         { return h.access.crossover().crossoverHz == 240.0f; },
-         true},
+         { return h.access.crossover().isRetuning(); },
+         false},
         {"monitoring cutoff", [] (ProcessorHarness& h)
          { h.processor.monitorCutoffHz = 300.0f; },
          [] (ProcessorHarness& h)

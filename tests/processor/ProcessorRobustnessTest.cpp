@@ -17,7 +17,7 @@ bool allFinite (const juce::AudioBuffer<float>& buffer)
 
 // The engine does not sanitise its input. A block holding NaN, infinity or a
 // huge value must not crash it, and the output must be finite again once the
-// input is: the crossover's convolutions forget a bad block after their
+// input is: the crossover forgets a bad block after its
 // 513-tap history (at most two further blocks of 512), and the framework's
 // filters snap a NaN state to zero at the end of every run, so the all-pass
 // and the monitoring low-pass recover as well.

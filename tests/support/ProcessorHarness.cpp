@@ -1,8 +1,5 @@
 #include "tests/support/ProcessorHarness.h"
 
-#include <chrono>
-#include <thread>
-
 ProcessorHarness::ProcessorHarness() = default;
 
 void ProcessorHarness::prepare (double newSampleRate, int maximumBlockSize)
@@ -33,26 +30,10 @@ void ProcessorHarness::prepareSettled (double newSampleRate, int blockSize)
     process (empty);
     prepare (newSampleRate, blockSize);
 
-    auto& crossover = access.crossover();
-    auto loaded = [&crossover]
-    {
-        for (auto* convolution : {&crossover.lowLeftConvolution, &crossover.lowRightConvolution, &crossover.highLeftConvolution, &crossover.highRightConvolution})
-            if (convolution->getCurrentIRSize() != 513)
-                return false;
-        return true;
-    };
-
+    // The crossover runs the prepared pair from the first block; a stretch of
+    // silence settles everything else the first blocks store.
     juce::AudioBuffer<float> silence (2, blockSize);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
 
-    while (! loaded() && std::chrono::steady_clock::now() < deadline)
-    {
-        silence.clear();
-        process (silence);
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-
-    // The convolutions fade from the old response to the new one over 50 ms.
     for (int done = 0; done < static_cast<int> (sampleRate * 0.2); done += blockSize)
     {
         silence.clear();

@@ -27,9 +27,8 @@ public:
     /** Prepares so that two processors prepared alike produce identical
         output from the first block on: an empty block before the preparation
         moves the crossover to the frequency parameter, so the preparation
-        loads that pair at once and no retune is left to land later on the
-        convolutions' loader threads; then silent blocks are processed until
-        the convolutions run the pair and any switch-over fade has passed. */
+        puts that pair in use at once and no retune fade is left to run; then
+        a fifth of a second of silence is processed. */
     void prepareSettled (double sampleRate, int maximumBlockSize);
 
     /** Publishes an input-meter snapshot in which every band from 20 to

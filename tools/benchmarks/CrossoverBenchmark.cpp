@@ -1,16 +1,22 @@
 #include "engine/crossover/LinearPhaseCrossover.h"
+#include "tests/crossover/ConvolutionCrossoverOracle.h"
 
 #include "BenchmarkCounters.h"
 
-// Steady split of both channels (four 513-tap convolutions), prepared for the
-// block size it runs; ns per sample and percent of one core at 48 kHz.
-static void BM_CrossoverSplit (benchmark::State& state)
+namespace
+{
+// Steady split of both channels, prepared for the block size it runs; ns per
+// sample and percent of one core at 48 kHz. Splitter is the crossover or the
+// framework's convolutions it is measured against.
+template <typename Splitter, typename Prepare, typename BeforeBlock = void (*) (Splitter&)>
+void runSplit (
+    benchmark::State& state, Prepare&& prepare, BeforeBlock&& beforeBlock = [] (Splitter&) {})
 {
     const auto blockSize = static_cast<int> (state.range (0));
     constexpr double sampleRate = 48000.0;
 
-    LinearPhaseCrossover crossover;
-    crossover.prepare (sampleRate, blockSize);
+    Splitter splitter;
+    prepare (splitter, sampleRate, blockSize);
 
     juce::AudioBuffer<float> input (2, blockSize);
     juce::AudioBuffer<float> low (2, blockSize);
@@ -23,17 +29,50 @@ static void BM_CrossoverSplit (benchmark::State& state)
 
     for (auto _ : state)
     {
-        crossover.split (input.getReadPointer (0),
-                         input.getReadPointer (1),
-                         blockSize,
-                         low.getWritePointer (0),
-                         low.getWritePointer (1),
-                         high.getWritePointer (0),
-                         high.getWritePointer (1));
+        beforeBlock (splitter);
+        splitter.split (input.getReadPointer (0),
+                        input.getReadPointer (1),
+                        blockSize,
+                        low.getWritePointer (0),
+                        low.getWritePointer (1),
+                        high.getWritePointer (0),
+                        high.getWritePointer (1));
         benchmark::DoNotOptimize (low.getReadPointer (0));
         benchmark::DoNotOptimize (high.getReadPointer (1));
     }
 
     setRealTimeCounters (state, blockSize, sampleRate);
 }
+} // namespace
+
+static void BM_CrossoverSplit (benchmark::State& state)
+{
+    runSplit<LinearPhaseCrossover> (state, [] (LinearPhaseCrossover& c, double rate, int blockSize)
+                                    { c.prepare (rate, blockSize); });
+}
 BENCHMARK (BM_CrossoverSplit)->Arg (32)->Arg (64)->Arg (128)->Arg (512)->Arg (1024);
+
+// The same split on four juce::dsp::Convolution objects.
+static void BM_CrossoverSplitFrameworkConvolution (benchmark::State& state)
+{
+    runSplit<ConvolutionCrossoverOracle> (state, [] (ConvolutionCrossoverOracle& c, double rate, int blockSize)
+                                          { c.prepare (rate, blockSize, 500.0f); });
+}
+BENCHMARK (BM_CrossoverSplitFrameworkConvolution)->Arg (32)->Arg (64)->Arg (128)->Arg (512)->Arg (1024);
+
+// Continuous retuning: a new pair is designed and faded to whenever the last
+// fade has ended, so the old and the new filter run together throughout and
+// the designs are part of the cost.
+static void BM_CrossoverSplitWhileRetuning (benchmark::State& state)
+{
+    runSplit<LinearPhaseCrossover> (
+        state,
+        [] (LinearPhaseCrossover& c, double rate, int blockSize)
+        { c.prepare (rate, blockSize); },
+        [] (LinearPhaseCrossover& c)
+        {
+            if (! c.isRetuning())
+                c.loadIR (c.crossoverHz = c.crossoverHz > 225.0f ? 200.0f : 250.0f);
+        });
+}
+BENCHMARK (BM_CrossoverSplitWhileRetuning)->Arg (64)->Arg (512);

@@ -34,12 +34,8 @@ juce::AudioBuffer<float> makeLoop (double sampleRate, int blockSize, bool antiPh
 // parameter is at its default; the run with the fix off sets the threshold to
 // 0, since the default 1.0 engages the fix on any real signal. Reports ns per
 // sample and percent of one core of real time.
-static void BM_ProcessBlock (benchmark::State& state)
+static void runProcessBlock (benchmark::State& state, double sampleRate, int preparedBlockSize, int blockSize, bool fixActive)
 {
-    const auto sampleRate = static_cast<double> (state.range (0));
-    const auto blockSize = static_cast<int> (state.range (1));
-    const auto fixActive = state.range (2) != 0;
-
     Tandro_Beta3AudioProcessor processor;
     ProcessorTestAccess access (processor);
     juce::MidiBuffer midi;
@@ -52,8 +48,8 @@ static void BM_ProcessBlock (benchmark::State& state)
     // the preparation loads that pair and no retune lands mid-measurement.
     juce::AudioBuffer<float> buffer (2, 0);
     processor.processBlock (buffer, midi);
-    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-    processor.prepareToPlay (sampleRate, blockSize);
+    processor.setRateAndBufferSizeDetails (sampleRate, preparedBlockSize);
+    processor.prepareToPlay (sampleRate, preparedBlockSize);
 
     const auto loop = makeLoop (sampleRate, blockSize, fixActive);
     buffer.setSize (2, blockSize);
@@ -92,6 +88,20 @@ static void BM_ProcessBlock (benchmark::State& state)
 
     setRealTimeCounters (state, blockSize, sampleRate);
 }
+
+static void BM_ProcessBlock (benchmark::State& state)
+{
+    const auto blockSize = static_cast<int> (state.range (1));
+    runProcessBlock (state, static_cast<double> (state.range (0)), blockSize, blockSize, state.range (2) != 0);
+}
 BENCHMARK (BM_ProcessBlock)
     ->ArgNames ({"rate", "block", "fix"})
     ->ArgsProduct ({{44100, 48000}, {32, 64, 128, 512, 1024}, {0, 1}});
+
+// Blocks far shorter than the prepared 512, as hosts send at automation and
+// loop points: 48 kHz, default settings, the fix active.
+static void BM_ProcessTinyBlock (benchmark::State& state)
+{
+    runProcessBlock (state, 48000.0, 512, static_cast<int> (state.range (0)), true);
+}
+BENCHMARK (BM_ProcessTinyBlock)->ArgName ("block")->Arg (1)->Arg (2)->Arg (4)->Arg (16)->Arg (64);
