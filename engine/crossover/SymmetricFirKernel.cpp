@@ -17,10 +17,60 @@ namespace HWY_NAMESPACE
 
     constexpr int centre = order / 2;
 
-    // Four output vectors per pass, each with two accumulators (even and odd tap
-    // pairs), give eight independent chains: enough to hide the latency of the
-    // multiply-adds. The groups of taps are written out so that the compiler
-    // keeps every accumulator in a register.
+    // One pass computes numVectors output vectors from i on, each with two
+    // accumulators (even and odd tap pairs). Four vectors give eight independent
+    // chains, enough to hide the latency of the multiply-adds; the last few
+    // samples of a block take single vectors, so that a short block costs what
+    // its length needs.
+    template <int numSets, int numVectors, typename D>
+    HWY_INLINE void filterPass (D d, const float* x, const float* const* taps, float* const* out, int i)
+    {
+        const auto lanes = static_cast<int> (hn::Lanes (d));
+        const float* newest = x + i;
+        const float* oldest = x + i - order;
+
+        hn::Vec<D> even[numSets][numVectors], odd[numSets][numVectors];
+
+        for (int s = 0; s < numSets; ++s)
+        {
+            const auto middle = hn::Set (d, taps[s][centre]);
+
+            for (int j = 0; j < numVectors; ++j)
+            {
+                even[s][j] = hn::Mul (middle, hn::LoadU (d, newest - centre + j * lanes));
+                odd[s][j] = hn::Zero (d);
+            }
+        }
+
+        for (int k = 0; k < centre; k += 2)
+        {
+            hn::Vec<D> h0[numSets], h1[numSets];
+
+            for (int s = 0; s < numSets; ++s)
+            {
+                h0[s] = hn::Set (d, taps[s][k]);
+                h1[s] = hn::Set (d, taps[s][k + 1]);
+            }
+
+            for (int j = 0; j < numVectors; ++j)
+            {
+                const auto offset = j * lanes;
+                const auto pair0 = hn::Add (hn::LoadU (d, newest - k + offset), hn::LoadU (d, oldest + k + offset));
+                const auto pair1 = hn::Add (hn::LoadU (d, newest - k - 1 + offset), hn::LoadU (d, oldest + k + 1 + offset));
+
+                for (int s = 0; s < numSets; ++s)
+                {
+                    even[s][j] = hn::MulAdd (h0[s], pair0, even[s][j]);
+                    odd[s][j] = hn::MulAdd (h1[s], pair1, odd[s][j]);
+                }
+            }
+        }
+
+        for (int s = 0; s < numSets; ++s)
+            for (int j = 0; j < numVectors; ++j)
+                hn::StoreU (hn::Add (even[s][j], odd[s][j]), d, out[s] + i + j * lanes);
+    }
+
     template <int numSets>
     void filterSets (const float* x, const float* const* taps, float* const* out, int numSamples)
     {
@@ -28,54 +78,13 @@ namespace HWY_NAMESPACE
                        "a pass may run up to four full vectors past the last sample");
         const hn::ScalableTag<float> d;
         const auto lanes = static_cast<int> (hn::Lanes (d));
-        const auto step = 4 * lanes;
+        int i = 0;
 
-        for (int i = 0; i < numSamples; i += step)
-        {
-            const float* newest = x + i;
-            const float* oldest = x + i - order;
+        for (; i + 3 * lanes < numSamples; i += 4 * lanes)
+            filterPass<numSets, 4> (d, x, taps, out, i);
 
-            hn::Vec<decltype (d)> even[numSets][4], odd[numSets][4];
-
-            for (int s = 0; s < numSets; ++s)
-            {
-                const auto middle = hn::Set (d, taps[s][centre]);
-
-                for (int j = 0; j < 4; ++j)
-                {
-                    even[s][j] = hn::Mul (middle, hn::LoadU (d, newest - centre + j * lanes));
-                    odd[s][j] = hn::Zero (d);
-                }
-            }
-
-            for (int k = 0; k < centre; k += 2)
-            {
-                hn::Vec<decltype (d)> h0[numSets], h1[numSets];
-
-                for (int s = 0; s < numSets; ++s)
-                {
-                    h0[s] = hn::Set (d, taps[s][k]);
-                    h1[s] = hn::Set (d, taps[s][k + 1]);
-                }
-
-                for (int j = 0; j < 4; ++j)
-                {
-                    const auto offset = j * lanes;
-                    const auto pair0 = hn::Add (hn::LoadU (d, newest - k + offset), hn::LoadU (d, oldest + k + offset));
-                    const auto pair1 = hn::Add (hn::LoadU (d, newest - k - 1 + offset), hn::LoadU (d, oldest + k + 1 + offset));
-
-                    for (int s = 0; s < numSets; ++s)
-                    {
-                        even[s][j] = hn::MulAdd (h0[s], pair0, even[s][j]);
-                        odd[s][j] = hn::MulAdd (h1[s], pair1, odd[s][j]);
-                    }
-                }
-            }
-
-            for (int s = 0; s < numSets; ++s)
-                for (int j = 0; j < 4; ++j)
-                    hn::StoreU (hn::Add (even[s][j], odd[s][j]), d, out[s] + i + j * lanes);
-        }
+        for (; i < numSamples; i += lanes)
+            filterPass<numSets, 1> (d, x, taps, out, i);
     }
 
     void FilterOne (const float* x, const float* taps, float* out, int numSamples)
