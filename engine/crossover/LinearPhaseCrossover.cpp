@@ -150,30 +150,56 @@ void LinearPhaseCrossover::filterPiece (const float* const* input, int length, f
     }
 
     writePosition += length;
-
-    if (fading)
-    {
-        fadePosition += length;
-
-        if (fadePosition >= fadeLength)
-        {
-            fading = false;
-
-            if (retunePending)
-            {
-                retunePending = false;
-                previousTaps = currentTaps;
-                currentTaps = pendingTaps;
-                startFade();
-            }
-        }
-    }
+    advanceFade (length);
 
     // A NaN or infinity in the input would stay in the history, and spoil the
     // bands, for the filter's whole length; the piece that carried it is
     // already lost, so the filter starts afresh from the next one.
     if (! allFinite (low, high, length))
         clearHistory();
+}
+
+void LinearPhaseCrossover::advanceFade (int numSamples) noexcept
+{
+    while (fading && numSamples > 0)
+    {
+        const auto step = juce::jmin (numSamples, fadeLength - fadePosition);
+        fadePosition += step;
+        numSamples -= step;
+
+        if (fadePosition < fadeLength)
+            return;
+
+        fading = false;
+
+        if (retunePending)
+        {
+            retunePending = false;
+            previousTaps = currentTaps;
+            currentTaps = pendingTaps;
+            startFade();
+        }
+    }
+}
+
+void LinearPhaseCrossover::skip (const float* left, const float* right, int numSamples) noexcept
+{
+    if (numSamples <= 0 || ! prepared)
+        return;
+
+    for (int start = 0; start < numSamples;)
+    {
+        const auto length = juce::jmin (capacity, numSamples - start);
+        makeRoomFor (length);
+        std::memcpy (history[0].data() + writePosition, left + start, sizeof (float) * static_cast<size_t> (length));
+        std::memcpy (history[1].data() + writePosition, right + start, sizeof (float) * static_cast<size_t> (length));
+        writePosition += length;
+        advanceFade (length);
+        start += length;
+    }
+
+    // Input that is not filtered is not checked either: a bad sample taken
+    // here clears the history on the first split that meets it.
 }
 
 bool LinearPhaseCrossover::allFinite (const float* const* low, const float* const* high, int numSamples) noexcept

@@ -64,6 +64,14 @@ public:
                 float* highLeft,
                 float* highRight);
 
+    /** Takes numSamples of input into the filter's history without filtering
+        them, as split would, and lets a running fade move on by as many
+        samples: a split that follows gives exactly the bands it would have
+        given had every sample been split. For stretches whose bands nobody
+        listens to (a bypass). Does nothing when numSamples <= 0 or before
+        prepare. Allocation-free, lock-free. */
+    void skip (const float* left, const float* right, int numSamples) noexcept;
+
     /** True while a retune's cross-fade runs or waits. */
     bool isRetuning() const noexcept { return fading || retunePending; }
 
@@ -93,6 +101,7 @@ private:
     void filterPiece (const float* const* input, int length, float* const* low, float* const* high);
     void makeRoomFor (int length) noexcept;
     void startFade() noexcept;
+    void advanceFade (int numSamples) noexcept;
     void clearHistory() noexcept;
     /** True when the first numSamples of both low and both high bands are finite. */
     static bool allFinite (const float* const* low, const float* const* high, int numSamples) noexcept;

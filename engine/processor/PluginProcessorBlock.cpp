@@ -135,12 +135,33 @@ void Tandro_Beta3AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&
 
     DryDelayLine::ensureCapacity (bypassDelayBuffer, bypassWritePos, buffer.getNumSamples());
 
-    if (buffer.getNumChannels() >= 2)
-        DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, buffer);
-    else
+    if (buffer.getNumChannels() < 2)
         buffer.clear();
+    else if (resumingFromHostBypass || prevBypass)
+        runSteadyBypass (buffer);
+    else
+        fadeToBypass (buffer);
 
     resumingFromHostBypass = true;
+}
+
+void Tandro_Beta3AudioProcessor::runSteadyBypass (juce::AudioBuffer<float>& buffer)
+{
+    // The crossover still takes the input in, so that the block which ends
+    // the bypass fades to the present signal rather than to what the filter
+    // held when the bypass began.
+    crossover.skip (buffer.getReadPointer (0), buffer.getReadPointer (1), buffer.getNumSamples());
+    DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, buffer);
+}
+
+void Tandro_Beta3AudioProcessor::fadeToBypass (juce::AudioBuffer<float>& buffer)
+{
+    const auto numSamples = buffer.getNumSamples();
+    sizeBlockCopy (numSamples);
+    copyBlock (blockCopy, buffer);
+    processAudio (blockCopy);
+    DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, buffer);
+    Crossfade::mixStereo (buffer, blockCopy, buffer, numSamples);
 }
 
 Tandro_Beta3AudioProcessor::BlockStates Tandro_Beta3AudioProcessor::readCachedStates()
@@ -214,21 +235,21 @@ void Tandro_Beta3AudioProcessor::runBypassPaths (juce::AudioBuffer<float>& buffe
         resumingFromHostBypass = false;
 
         if (prevBypass)
-        {
-            DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, buffer);
-            return;
-        }
+            runSteadyBypass (buffer);
+        else
+            fadeToBypass (buffer);
 
-        sizeBlockCopy (numSamples);
-        copyBlock (blockCopy, buffer);
-        processAudio (blockCopy);
-        DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, buffer);
-        Crossfade::mixStereo (buffer, blockCopy, buffer, numSamples);
         return;
     }
 
     if (resumingFromHostBypass || prevBypass)
     {
+        // The all-pass last ran before the bypass; from rest its response to
+        // the present low band settles within a few milliseconds, where the
+        // fade still weighs the processed signal lightly, instead of replaying
+        // audio from before the bypass.
+        allPassLeft.reset();
+        allPassRight.reset();
         sizeBlockCopy (numSamples);
         copyBlock (blockCopy, buffer);
         DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, blockCopy);

@@ -152,7 +152,7 @@ TEST_F (TwinProcessors, PowerButtonBypassFadesOverOneBlockEachWay)
 
     for (int block = 0; block < 3; ++block)
     {
-        step (false);
+        step();
         EXPECT_EQ (maxDifference (out, delayed), 0.0f) << "steady " << block;
     }
 
@@ -164,14 +164,16 @@ TEST_F (TwinProcessors, PowerButtonBypassFadesOverOneBlockEachWay)
     EXPECT_LT (maxDifference (out, processed), tolerance) << "after";
 }
 
-TEST_F (TwinProcessors, HostBypassDelaysAndTheNextBlockFadesBack)
+// The host's bypass fades in over its first block and out over the block
+// after it, as the power button's does.
+TEST_F (TwinProcessors, HostBypassFadesOverOneBlockEachWay)
 {
     step();
 
-    for (int block = 0; block < 3; ++block)
+    for (int block = 0; block < 4; ++block)
     {
-        step (false, true);
-        EXPECT_EQ (maxDifference (out, delayed), 0.0f) << block;
+        step (true, true);
+        EXPECT_LE (maxDifference (out, block == 0 ? faded (processed, delayed) : delayed), block == 0 ? tolerance : 0.0f) << block;
         EXPECT_TRUE (subject.access.resumingFromHostBypass());
     }
 
