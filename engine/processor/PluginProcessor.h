@@ -174,7 +174,7 @@ private:
     bool detectQuietBlock (const juce::AudioBuffer<float>& buffer);
     void runBypassPaths (juce::AudioBuffer<float>& buffer, bool bypass);
     /** A block of either bypass after the first: the delayed input, while the
-        crossover's history follows the input. */
+        processed path's history follows the input. */
     void runSteadyBypass (juce::AudioBuffer<float>& buffer);
     /** The first block of either bypass: from the processed signal to the
         delayed input over the block. */

@@ -147,10 +147,22 @@ void Tandro_Beta3AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&
 
 void Tandro_Beta3AudioProcessor::runSteadyBypass (juce::AudioBuffer<float>& buffer)
 {
-    // The crossover still takes the input in, so that the block which ends
-    // the bypass fades to the present signal rather than to what the filter
-    // held when the bypass began.
-    crossover.skip (buffer.getReadPointer (0), buffer.getReadPointer (1), buffer.getNumSamples());
+    // The processed path keeps up with the input, so that the block which
+    // ends the bypass fades to the present signal rather than to what the
+    // filters held when the bypass began. While the fix is active (only the
+    // host's bypass keeps it so) the whole path runs, the all-pass included;
+    // otherwise the crossover's history is all there is to keep.
+    if (fixActive)
+    {
+        sizeBlockCopy (buffer.getNumSamples());
+        copyBlock (blockCopy, buffer);
+        processAudio (blockCopy);
+    }
+    else
+    {
+        crossover.skip (buffer.getReadPointer (0), buffer.getReadPointer (1), buffer.getNumSamples());
+    }
+
     DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, buffer);
 }
 
@@ -244,12 +256,15 @@ void Tandro_Beta3AudioProcessor::runBypassPaths (juce::AudioBuffer<float>& buffe
 
     if (resumingFromHostBypass || prevBypass)
     {
-        // The all-pass last ran before the bypass; from rest its response to
-        // the present low band settles within a few milliseconds, where the
-        // fade still weighs the processed signal lightly, instead of replaying
-        // audio from before the bypass.
-        allPassLeft.reset();
-        allPassRight.reset();
+        // Unless the fix stayed active, the all-pass last ran before the
+        // bypass; from rest its response to the present low band settles
+        // within a few milliseconds, while the fade still weighs the processed
+        // signal lightly, instead of replaying audio from before the bypass.
+        if (! fixActive)
+        {
+            allPassLeft.reset();
+            allPassRight.reset();
+        }
         sizeBlockCopy (numSamples);
         copyBlock (blockCopy, buffer);
         DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, blockCopy);
