@@ -114,8 +114,8 @@ TEST (ProcessorRobustness, BlockSizesAndSampleRates)
                     const auto expected = dry.push (buffer);
                     path == Path::hostBypass ? h.processBypassed (buffer) : h.process (buffer);
 
-                    // The power bypass engages with a fade in its first block.
-                    if (! (path == Path::powerBypass && first))
+                    // Either bypass engages with a fade in its first block.
+                    if (! (path != Path::processing && first))
                         worst = juce::jmax (worst, maxDifference (buffer, expected));
                     first = false;
                 }
