@@ -11,7 +11,7 @@ packages=(
     libpng-dev libjpeg-dev fonts-dejavu-core
     libgtest-dev libbenchmark-dev
     python3 openssl
-    libhwy-dev
+    libhwy-dev libfftw3-dev
     xvfb xauth x11-utils matchbox-window-manager
     jalv jackd2 libjack-jackd2-dev
 )

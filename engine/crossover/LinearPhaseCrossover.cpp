@@ -1,6 +1,6 @@
 #include "engine/crossover/LinearPhaseCrossover.h"
 
-#include "engine/crossover/SymmetricFirKernel.h"
+#include "engine/crossover/DirectFirKernel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,12 +27,13 @@ void LinearPhaseCrossover::prepare (double newSampleRate, int maximumBlockSize)
 
         for (size_t channel = 0; channel < 2; ++channel)
         {
-            history[channel].assign (static_cast<size_t> (historySamples + capacity + SymmetricFirKernel::padding), 0.0f);
-            lowScratch[channel].assign (static_cast<size_t> (capacity + SymmetricFirKernel::padding), 0.0f);
-            previousScratch[channel].assign (static_cast<size_t> (capacity + SymmetricFirKernel::padding), 0.0f);
+            history[channel].assign (static_cast<size_t> (historySamples + capacity + DirectFirKernel::padding), 0.0f);
+            lowScratch[channel].assign (static_cast<size_t> (capacity + DirectFirKernel::padding), 0.0f);
+            previousScratch[channel].assign (static_cast<size_t> (capacity + DirectFirKernel::padding), 0.0f);
         }
     }
 
+    tail.prepare();
     clearHistory();
 
     // The framework's linear ramp of this length, which the fade matches: at
@@ -43,10 +44,16 @@ void LinearPhaseCrossover::prepare (double newSampleRate, int maximumBlockSize)
     prepared = true;
 
     currentTaps = designLowPass (crossoverHz, sampleRate);
+    currentSlot = 0;
+    tail.setTaps (currentSlot, currentTaps.data());
 }
 
 void LinearPhaseCrossover::loadIR (float frequencyHz)
 {
+    // Nothing runs before prepare, which designs for crossoverHz itself.
+    if (! prepared)
+        return;
+
     if (fading)
     {
         pendingTaps = designLowPass (frequencyHz, sampleRate);
@@ -54,13 +61,21 @@ void LinearPhaseCrossover::loadIR (float frequencyHz)
         return;
     }
 
-    previousTaps = currentTaps;
-    currentTaps = designLowPass (frequencyHz, sampleRate);
-    startFade();
+    fadeTo (designLowPass (frequencyHz, sampleRate));
 }
 
-void LinearPhaseCrossover::startFade() noexcept
+void LinearPhaseCrossover::fadeTo (const Coefficients& taps) noexcept
 {
+    previousTaps = currentTaps;
+    currentTaps = taps;
+
+    // The new pair takes the other slot of the frequency-domain part, which
+    // works out its share of the outputs already under way, so the fade
+    // starts at once.
+    currentSlot = 1 - currentSlot;
+    tail.setTaps (currentSlot, currentTaps.data());
+    tail.refresh (currentSlot);
+
     fading = true;
     fadePosition = 0;
 }
@@ -71,17 +86,60 @@ void LinearPhaseCrossover::clearHistory() noexcept
         std::fill (channel.begin(), channel.end(), 0.0f);
 
     writePosition = historySamples;
+    tail.reset();
 }
 
-void LinearPhaseCrossover::makeRoomFor (int length) noexcept
+void LinearPhaseCrossover::takeIn (const float* left, const float* right, int length) noexcept
 {
-    if (writePosition + length <= historySamples + capacity)
-        return;
+    if (writePosition + length > historySamples + capacity)
+    {
+        for (auto& channel : history)
+            std::memmove (channel.data(), channel.data() + writePosition - historySamples, sizeof (float) * historySamples);
 
-    for (auto& channel : history)
-        std::memmove (channel.data(), channel.data() + writePosition - historySamples, sizeof (float) * historySamples);
+        writePosition = historySamples;
+    }
 
-    writePosition = historySamples;
+    std::memcpy (history[0].data() + writePosition, left, sizeof (float) * static_cast<size_t> (length));
+    std::memcpy (history[1].data() + writePosition, right, sizeof (float) * static_cast<size_t> (length));
+}
+
+void LinearPhaseCrossover::moveOn (int length) noexcept
+{
+    writePosition += length;
+
+    const float* inputEnd[] = {history[0].data() + writePosition, history[1].data() + writePosition};
+    const auto previousSlot = 1 - currentSlot;
+    tail.advance (inputEnd, length, currentSlot == 0 || (fading && previousSlot == 0), currentSlot == 1 || (fading && previousSlot == 1));
+
+    while (fading && length > 0)
+    {
+        const auto step = juce::jmin (length, fadeLength - fadePosition);
+        fadePosition += step;
+        length -= step;
+
+        if (fadePosition < fadeLength)
+            return;
+
+        fading = false;
+
+        if (retunePending)
+        {
+            retunePending = false;
+            fadeTo (pendingTaps);
+        }
+    }
+}
+
+int LinearPhaseCrossover::pieceLength (int remaining) const noexcept
+{
+    // A piece ends where an input partition completes, and where a fade ends,
+    // so that a waiting retune starts its own fade at the very next sample.
+    auto length = juce::jmin (capacity, remaining, tail.samplesToBoundary());
+
+    if (fading)
+        length = juce::jmin (length, fadeLength - fadePosition);
+
+    return length;
 }
 
 void LinearPhaseCrossover::split (const float* left,
@@ -97,36 +155,49 @@ void LinearPhaseCrossover::split (const float* left,
 
     for (int start = 0; start < numSamples;)
     {
-        // A fade's end is a piece boundary, so that a waiting retune starts
-        // its own fade at the very next sample.
-        auto length = juce::jmin (capacity, numSamples - start);
-
-        if (fading)
-            length = juce::jmin (length, fadeLength - fadePosition);
-
-        const float* input[] = {left + start, right + start};
+        const auto length = pieceLength (numSamples - start);
         float* low[] = {lowLeft + start, lowRight + start};
         float* high[] = {highLeft + start, highRight + start};
-        filterPiece (input, length, low, high);
+        takeIn (left + start, right + start, length);
+        filterPiece (length, low, high);
         start += length;
     }
 }
 
-void LinearPhaseCrossover::filterPiece (const float* const* input, int length, float* const* low, float* const* high)
+void LinearPhaseCrossover::skip (const float* left, const float* right, int numSamples) noexcept
 {
-    makeRoomFor (length);
+    if (numSamples <= 0 || ! prepared)
+        return;
+
+    for (int start = 0; start < numSamples;)
+    {
+        const auto length = pieceLength (numSamples - start);
+        takeIn (left + start, right + start, length);
+        moveOn (length);
+        start += length;
+    }
+
+    // Input that is not filtered is not checked either: a bad sample taken
+    // here clears the history on the first split that meets it.
+}
+
+void LinearPhaseCrossover::filterPiece (int length, float* const* low, float* const* high)
+{
+    constexpr auto headTaps = PartitionedTail::headTaps;
+    const auto previousSlot = 1 - currentSlot;
 
     for (size_t channel = 0; channel < 2; ++channel)
     {
-        auto* x = history[channel].data() + writePosition;
-        std::memcpy (x, input[channel], sizeof (float) * static_cast<size_t> (length));
-
+        const auto* x = history[channel].data() + writePosition;
+        const auto ch = static_cast<int> (channel);
         auto* current = lowScratch[channel].data();
 
         if (fading)
         {
             auto* previous = previousScratch[channel].data();
-            SymmetricFirKernel::filterPair (x, previousTaps.data(), currentTaps.data(), previous, current, length);
+            DirectFirKernel::filterPair (x, previousTaps.data(), currentTaps.data(), headTaps, previous, current, length);
+            tail.addTo (previousSlot, ch, previous, length);
+            tail.addTo (currentSlot, ch, current, length);
 
             // Sample k of the fade (from 1) carries the new filter with weight
             // k / fadeLength, as the framework's linear ramp does.
@@ -140,7 +211,8 @@ void LinearPhaseCrossover::filterPiece (const float* const* input, int length, f
         }
         else
         {
-            SymmetricFirKernel::filter (x, currentTaps.data(), current, length);
+            DirectFirKernel::filter (x, currentTaps.data(), headTaps, current, length);
+            tail.addTo (currentSlot, ch, current, length);
         }
 
         // The high band is the delayed input minus the low band: the same
@@ -149,57 +221,13 @@ void LinearPhaseCrossover::filterPiece (const float* const* input, int length, f
         juce::FloatVectorOperations::subtract (high[channel], x - latencySamples, current, length);
     }
 
-    writePosition += length;
-    advanceFade (length);
+    moveOn (length);
 
     // A NaN or infinity in the input would stay in the history, and spoil the
     // bands, for the filter's whole length; the piece that carried it is
     // already lost, so the filter starts afresh from the next one.
     if (! allFinite (low, high, length))
         clearHistory();
-}
-
-void LinearPhaseCrossover::advanceFade (int numSamples) noexcept
-{
-    while (fading && numSamples > 0)
-    {
-        const auto step = juce::jmin (numSamples, fadeLength - fadePosition);
-        fadePosition += step;
-        numSamples -= step;
-
-        if (fadePosition < fadeLength)
-            return;
-
-        fading = false;
-
-        if (retunePending)
-        {
-            retunePending = false;
-            previousTaps = currentTaps;
-            currentTaps = pendingTaps;
-            startFade();
-        }
-    }
-}
-
-void LinearPhaseCrossover::skip (const float* left, const float* right, int numSamples) noexcept
-{
-    if (numSamples <= 0 || ! prepared)
-        return;
-
-    for (int start = 0; start < numSamples;)
-    {
-        const auto length = juce::jmin (capacity, numSamples - start);
-        makeRoomFor (length);
-        std::memcpy (history[0].data() + writePosition, left + start, sizeof (float) * static_cast<size_t> (length));
-        std::memcpy (history[1].data() + writePosition, right + start, sizeof (float) * static_cast<size_t> (length));
-        writePosition += length;
-        advanceFade (length);
-        start += length;
-    }
-
-    // Input that is not filtered is not checked either: a bad sample taken
-    // here clears the history on the first split that meets it.
 }
 
 bool LinearPhaseCrossover::allFinite (const float* const* low, const float* const* high, int numSamples) noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/crossover/PartitionedTail.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -8,8 +10,10 @@
 /** Splits a stereo signal into a low and a high band with a complementary pair
     of 513-tap linear-phase FIR filters (Kaiser-windowed sinc low-pass, high-pass
     = delayed unit impulse minus low-pass). Both bands are delayed by exactly
-    latencySamples. The low band is filtered directly (a symmetric FIR on the
-    processor's widest vector unit, see SymmetricFirKernel); the high band is
+    latencySamples. The low band's first taps run directly on the processor's
+    widest vector unit (DirectFirKernel), its later taps in the frequency
+    domain (PartitionedTail), exact at every sample and without added latency
+    whatever the block sizes; the high band is
     the input delayed by latencySamples minus the low band, which is the same
     filter and makes low + high equal the delayed input by construction.
 
@@ -47,7 +51,7 @@ public:
         sampleRate and cross-fades to it over the next retuneFadeSeconds of
         split samples. A retune that arrives during a fade waits for that fade
         to end; only the latest such retune is kept. Does not store crossoverHz.
-        Only meaningful when prepared. Allocation-free, lock-free. */
+        Does nothing before prepare. Allocation-free, lock-free. */
     void loadIR (float frequencyHz);
 
     /** Writes numSamples of the low and high band of both channels. Does nothing
@@ -98,10 +102,12 @@ private:
     /** The shortest stretch of history buffer between two moves of its tail. */
     static constexpr int minimumCapacity = 1024;
 
-    void filterPiece (const float* const* input, int length, float* const* low, float* const* high);
-    void makeRoomFor (int length) noexcept;
-    void startFade() noexcept;
-    void advanceFade (int numSamples) noexcept;
+    int pieceLength (int remaining) const noexcept;
+    void takeIn (const float* left, const float* right, int length) noexcept;
+    void filterPiece (int length, float* const* low, float* const* high);
+    /** Moves the history, the frequency-domain part and any fade on by length samples. */
+    void moveOn (int length) noexcept;
+    void fadeTo (const Coefficients& taps) noexcept;
     void clearHistory() noexcept;
     /** True when the first numSamples of both low and both high bands are finite. */
     static bool allFinite (const float* const* low, const float* const* high, int numSamples) noexcept;
@@ -116,6 +122,11 @@ private:
     bool retunePending = false;
     int fadeLength = 1;
     int fadePosition = 0;
+
+    /** The taps from PartitionedTail::headTaps on; slot currentSlot holds the
+        taps in use, the other one during a fade the taps faded from. */
+    PartitionedTail tail;
+    int currentSlot = 0;
 
     /** Per channel: historySamples of past input, then room for capacity new
         samples, then the kernel's padding. */
