@@ -121,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P (Cases,
                                            OracleCase {88200.0, 80.0f, 128, 128},
                                            OracleCase {96000.0, 700.0f, 480, 333},
                                            OracleCase {192000.0, 1400.0f, 256, 256},
-                                           OracleCase {192000.0, 40.0f, 64, 1000}));
+                                           OracleCase {192000.0, 40.0f, 64, 1000},
+                                           OracleCase {48000.0, 300.0f, 512, 1},
+                                           OracleCase {44100.0, 700.0f, 512, 7}));
 
 // The crossover's retune against the framework's: both glide from the old
 // pair to the new one over 50 ms. The framework takes the new response over
@@ -312,4 +314,40 @@ TEST (LinearPhaseCrossoverRetune, FadesLinearlyAndTakesOnlyTheLatestWaitingRetun
         EXPECT_LE (largestStep, largestFilterStep + largestDifference / fadeLength + 2.0 * oracleTolerance);
         EXPECT_FALSE (crossover.isRetuning());
     }
+}
+
+// Skipping a stretch (as a bypass does) leaves the crossover exactly where
+// splitting it would have: the bands that follow are the same, even with a
+// retune's fade and a waiting retune running across the stretch.
+TEST (LinearPhaseCrossoverRetune, SkippedInputCountsAsSplit)
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 100;
+    constexpr int numSamples = 60 * blockSize;
+    const auto left = noise (numSamples, 7);
+    const auto right = noise (numSamples, 8);
+
+    LinearPhaseCrossover splitting, skipping;
+    Bands splitBands (numSamples), skipBands (numSamples);
+
+    for (auto* crossover : {&splitting, &skipping})
+        crossover->prepare (rate, 256);
+
+    for (int block = 0; block < numSamples / blockSize; ++block)
+    {
+        const auto start = static_cast<size_t> (block * blockSize);
+
+        if (block == 5 || block == 9)
+            for (auto* crossover : {&splitting, &skipping})
+                crossover->loadIR (block == 5 ? 120.0f : 640.0f);
+
+        splitBands.splitBlock (splitting, left, right, start, blockSize);
+
+        if (block >= 6 && block < 20)
+            skipping.skip (left.data() + start, right.data() + start, blockSize);
+        else
+            skipBands.splitBlock (skipping, left, right, start, blockSize);
+    }
+
+    EXPECT_EQ (splitBands.largestDifference (skipBands, 20 * blockSize, numSamples), 0.0f);
 }
