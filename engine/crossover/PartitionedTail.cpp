@@ -42,9 +42,11 @@ void PartitionedTail::prepare()
         timeBuffer = fftwf_alloc_real (fftSize);
         spectrumBuffer = reinterpret_cast<float*> (fftwf_alloc_complex (numBins));
         // Every transform runs on these two arrays, so the plans need no
-        // new-array interface and keep the alignment they were made for.
-        forwardPlan = fftwf_plan_dft_r2c_1d (fftSize, timeBuffer, reinterpret_cast<fftwf_complex*> (spectrumBuffer), FFTW_PATIENT);
-        inversePlan = fftwf_plan_dft_c2r_1d (fftSize, reinterpret_cast<fftwf_complex*> (spectrumBuffer), timeBuffer, FFTW_PATIENT);
+        // new-array interface and keep the alignment they were made for. At
+        // these sizes FFTW's estimated plans run as fast as measured ones and
+        // take no time to make.
+        forwardPlan = fftwf_plan_dft_r2c_1d (fftSize, timeBuffer, reinterpret_cast<fftwf_complex*> (spectrumBuffer), FFTW_ESTIMATE);
+        inversePlan = fftwf_plan_dft_c2r_1d (fftSize, reinterpret_cast<fftwf_complex*> (spectrumBuffer), timeBuffer, FFTW_ESTIMATE);
     }
 
     for (size_t channel = 0; channel < 2; ++channel)
