@@ -1,4 +1,5 @@
 #include "engine/processor/ParameterIds.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -121,4 +122,39 @@ TEST (BypassTransition, NoClickAndTheResumeBlockBlendsThePresentSignal)
         const auto bound = std::max (inputSteps.largest, processedSteps.largest) + 0.5f / blockSize;
         EXPECT_LE (outputSteps.largest, bound) << "input's own largest step " << inputSteps.largest;
     }
+}
+
+// While the host's bypass holds the fix active, the processed path runs on
+// behind the delayed input, and allocates nothing either.
+TEST (BypassTransition, HostBypassWithTheFixActiveAllocatesNothing)
+{
+    ProcessorHarness h;
+    h.prepareSettled (rate, blockSize);
+    StereoSource source (rate, 0.25f, StereoSource::Image::antiPhaseLow);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+
+    for (int block = 0; block < 200 && ! h.access.fixActive(); ++block)
+    {
+        source.fill (buffer);
+        h.process (buffer);
+    }
+
+    ASSERT_TRUE (h.access.fixActive());
+
+    for (int block = 0; block < 3; ++block)
+    {
+        source.fill (buffer);
+        h.processBypassed (buffer);
+    }
+
+    const ScopedAllocationCounter counter (ScopedAllocationCounter::Scope::everyHeapAllocation);
+
+    for (int block = 0; block < 100; ++block)
+    {
+        source.fill (buffer);
+        h.processBypassed (buffer);
+    }
+
+    EXPECT_EQ (counter.getCount(), 0);
+    EXPECT_TRUE (h.access.fixActive());
 }
