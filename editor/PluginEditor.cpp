@@ -57,7 +57,7 @@ Tandro_Beta3AudioProcessorEditor::Tandro_Beta3AudioProcessorEditor (Tandro_Beta3
     menuLabel.setComponentID ("menuLabel");
     setUpLabel (presetLabel, "Default Setting", TandroFonts::plain (14.0f), juce::Justification::centred);
 
-    // The A/B slot, undo and redo buttons are added here.
+    setUpSlotAndUndoButtons();
 
     setUpKnob (frequencyKnob, 60, 20, 0, " Hz", frequencyAttachment, ParameterIds::frequency, "0");
     setUpKnob (thresholdKnob, 44, 16, 2, {}, thresholdAttachment, ParameterIds::corrThreshold, "5");
@@ -86,12 +86,17 @@ Tandro_Beta3AudioProcessorEditor::Tandro_Beta3AudioProcessorEditor (Tandro_Beta3
     // The host may resize the window, and the framework adds its own corner
     // resizer, which lies over resizeCorner; resized() snaps whatever it proposes.
     setResizable (true, true);
+
+    // Both slots start with the settings the window opened with.
+    slotA = captureParams();
+    slotB = captureParams();
 }
 
 Tandro_Beta3AudioProcessorEditor::~Tandro_Beta3AudioProcessorEditor()
 {
     // Every look is detached before any look member goes: the button looks
     // are declared after the buttons they serve and so are destroyed first.
+    detachSlotAndUndoLooks();
     setLookAndFeel (nullptr);
     chevronButton.setLookAndFeel (nullptr);
 }
@@ -187,7 +192,7 @@ void Tandro_Beta3AudioProcessorEditor::resized()
     menuLabel.setBounds (l.menuLabel);
     tooltipsLabel.setFont (TandroFonts::bold (l.largeFontHeight));
     menuLabel.setFont (TandroFonts::bold (l.largeFontHeight));
-    // The A/B slot, undo and redo buttons take l.slotAButton to l.redoButton here.
+    layOutSlotAndUndoButtons (l);
     presetLabel.setBounds (l.presetLabel);
     presetLabel.setFont (TandroFonts::plain (l.largeFontHeight));
     // The tooltip box takes l.tooltipBox and a font of l.tooltipFontHeight here.
@@ -254,8 +259,7 @@ void Tandro_Beta3AudioProcessorEditor::updateLabels()
         label->setInterceptsMouseClicks (e, false);
     }
 
-    // The A/B slot, undo and redo buttons take the alpha, then the enabled
-    // state, here.
+    refreshSlotAndUndoButtons (e, alpha);
 
     // Listening controls stay usable while bypassed.
     for (auto* button : {&modeButton, &bandButton})

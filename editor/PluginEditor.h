@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/AspectRatioConstrainer.h"
+#include "editor/abslots/ParamSnapshot.h"
 #include "editor/widgets/BacklitButton.h"
 #include "editor/widgets/EditableSlider.h"
 #include "editor/widgets/RoundedPowerButton.h"
@@ -11,6 +12,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+
+struct EditorLayout;
 
 /** The plug-in window.
 
@@ -44,6 +47,14 @@ public:
     /** The index a component ID stands for: the integer whose canonical
         decimal text is exactly the ID, else -1. */
     static int parameterIndexForComponentId (const juce::String& componentId);
+
+    /** The settings an A/B slot holds: the six user parameters' normalised values. */
+    using ParamSnapshot = ::ParamSnapshot;
+
+    /** The six user parameters as they stand now. */
+    ParamSnapshot captureParams();
+    /** Sets the six parameters from a valid snapshot; no gesture, no new transaction. */
+    void applyParams (const ParamSnapshot&);
 
     /** Look of the two A/B slot buttons: the active slot is the filled one. */
     class ABButtonLnF : public juce::LookAndFeel_V4
@@ -91,6 +102,12 @@ private:
                              const juce::String& parameterId,
                              const juce::String& componentId);
 
+    void setUpSlotAndUndoButtons();
+    void layOutSlotAndUndoButtons (const EditorLayout&);
+    void refreshSlotAndUndoButtons (bool enabled, float alpha);
+    void detachSlotAndUndoLooks();
+    void switchToSlot (int slot);
+
     void togglePower();
     void toggleParameter (const juce::String& parameterId);
     void toggleFold();
@@ -127,9 +144,18 @@ private:
     std::unique_ptr<SliderAttachment> frequencyAttachment;
     std::unique_ptr<SliderAttachment> thresholdAttachment;
     std::unique_ptr<SliderAttachment> widthAttachment;
-    // The A/B slot buttons and slots, the undo and redo buttons and their two
-    // looks go here, before chevronLookAndFeel: a look is destroyed before the
-    // buttons it serves, so the destructor detaches it first.
+
+    // A look is destroyed before the buttons it serves, so the destructor
+    // detaches it first.
+    juce::TextButton slotAButton {"A"};
+    juce::TextButton slotBButton {"B"};
+    int activeSlot = 0;
+    ParamSnapshot slotA;
+    ParamSnapshot slotB;
+    juce::TextButton undoButton;
+    juce::TextButton redoButton;
+    ABButtonLnF abLookAndFeel;
+    UndoRedoLnF undoRedoLookAndFeel;
 
     ChevronLnF chevronLookAndFeel;
 

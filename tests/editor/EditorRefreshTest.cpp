@@ -36,6 +36,10 @@ protected:
         expectLook (thresholdKnob(), dimmed, "threshold knob");
         expectLook (widthKnob(), dimmed, "width knob");
         expectLook (channelButton(), dimmed, "channel button");
+        expectLook (slotAButton(), dimmed, "slot A button");
+        expectLook (slotBButton(), dimmed, "slot B button");
+        expectLook (undoButton(), dimmed, "undo button");
+        expectLook (redoButton(), dimmed, "redo button");
 
         for (auto* l : {&tooltipsLabel(), &menuLabel(), &presetLabel()})
         {

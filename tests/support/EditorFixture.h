@@ -1,13 +1,14 @@
 #pragma once
 
-#include "tests/support/GuiTestSupport.h"
+#include "editor/PluginEditor.h"
 #include "editor/widgets/BacklitButton.h"
 #include "editor/widgets/EditableSlider.h"
-#include "editor/PluginEditor.h"
 #include "editor/widgets/RoundedPowerButton.h"
+#include "tests/support/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <stdexcept>
 
 /** A processor with an open editor, and the editor's children found the way
@@ -52,14 +53,23 @@ protected:
     juce::Label& menuLabel() { return label ("Menu"); }
     juce::Label& presetLabel() { return label ("Default Setting"); }
 
-    juce::TextButton& chevronButton()
+    /** The first text button showing one of the texts. */
+    juce::TextButton& textButton (std::initializer_list<juce::String> texts)
     {
         for (auto* c : editor->getChildren())
             if (auto* b = dynamic_cast<juce::TextButton*> (c))
-                return *b;
+                for (const auto& text : texts)
+                    if (b->getButtonText() == text)
+                        return *b;
 
-        throw std::runtime_error ("no fold button");
+        throw std::runtime_error ("no button " + texts.begin()->toStdString());
     }
+
+    juce::TextButton& chevronButton() { return textButton ({juce::String::fromUTF8 ("\xe2\x96\xb2"), juce::String::fromUTF8 ("\xe2\x96\xbc")}); }
+    juce::TextButton& slotAButton() { return textButton ({"A"}); }
+    juce::TextButton& slotBButton() { return textButton ({"B"}); }
+    juce::TextButton& undoButton() { return textButton ({juce::String::fromUTF8 ("\xe2\x86\xba")}); }
+    juce::TextButton& redoButton() { return textButton ({juce::String::fromUTF8 ("\xe2\x86\xbb")}); }
 
     /** The editor's own corner resizer: its first child. */
     juce::Component& resizeCorner() { return *editor->getChildComponent (0); }
