@@ -1,6 +1,10 @@
 #include "editor/widgets/EditableSlider.h"
 
-EditableSlider::EditableSlider() = default;
+EditableSlider::EditableSlider()
+{
+    letMouseThroughValueBox();
+}
+
 EditableSlider::~EditableSlider() = default;
 
 void EditableSlider::mouseDoubleClick (const juce::MouseEvent& e)
@@ -26,4 +30,18 @@ juce::Label* EditableSlider::getValueBox() const
             return label;
 
     return nullptr;
+}
+
+void EditableSlider::lookAndFeelChanged()
+{
+    juce::Slider::lookAndFeelChanged();
+    letMouseThroughValueBox();
+}
+
+void EditableSlider::letMouseThroughValueBox()
+{
+    // Not the box, but its children: the text field shown while a value is
+    // typed still takes clicks to place the caret.
+    if (auto* box = getValueBox())
+        box->setInterceptsMouseClicks (false, true);
 }

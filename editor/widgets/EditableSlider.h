@@ -4,7 +4,10 @@
 
 /** The window's rotary knob: a slider whose double-click inside the knob opens
     the value box's text editor instead of returning to a default value.
-    Message thread only. */
+
+    The value box sits over the knob's middle but never takes the mouse itself:
+    presses, drags and the wheel there turn the knob, and only the text field
+    that a double-click opens inside the box takes clicks. Message thread only. */
 class EditableSlider : public juce::Slider
 {
 public:
@@ -12,10 +15,15 @@ public:
     ~EditableSlider() override;
 
     void mouseDoubleClick (const juce::MouseEvent&) override;
+    /** The slider makes a new value box whenever its look or text-box style
+        changes; each new box lets the mouse through again. */
+    void lookAndFeelChanged() override;
 
     /** The value box the slider made for its text, or null when it has none. */
     juce::Label* getValueBox() const;
 
 private:
+    void letMouseThroughValueBox();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditableSlider)
 };

@@ -1,6 +1,8 @@
 #include "editor/widgets/EditableSlider.h"
-#include "tests/support/GuiTestSupport.h"
 #include "editor/looks/TandroLookAndFeel.h"
+#include "tests/support/EditorFixture.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/PeerMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -62,5 +64,63 @@ TEST (EditableSlider, DoubleClickOpensEditorOnlyWithinTheKnobCircle)
         SCOPED_TRACE (c.at.toString());
         EXPECT_EQ (rig.doubleClickOpensEditor (c.at), c.opens);
         EXPECT_DOUBLE_EQ (rig.knob.getValue(), 0.25) << "a double-click never returns to the default";
+    }
+}
+
+/** The window's three knobs, driven through the window's peer at the knob's
+    middle, where the value box lies. */
+class KnobMiddle : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        shown = std::make_unique<GuiTestSupport::ScopedOnDesktop> (*editor);
+        mouse = std::make_unique<PeerMouse> (*editor);
+    }
+
+    void TearDown() override
+    {
+        mouse.reset();
+        shown.reset();
+        EditorFixture::TearDown();
+    }
+
+    static juce::Point<float> middle (EditableSlider& knob)
+    {
+        return {(float) knob.getWidth() / 2.0f, (float) (knob.getHeight() - knob.getTextBoxHeight()) / 2.0f};
+    }
+
+    std::unique_ptr<GuiTestSupport::ScopedOnDesktop> shown;
+    std::unique_ptr<PeerMouse> mouse;
+};
+
+TEST_F (KnobMiddle, DragAndWheelTurnTheKnobAndOnlyADoubleClickOpensTheEntry)
+{
+    for (auto* knob : {&frequencyKnob(), &thresholdKnob(), &widthKnob()})
+    {
+        SCOPED_TRACE (knob->getComponentID().toStdString());
+        auto& box = *knob->getValueBox();
+        const auto at = middle (*knob);
+        ASSERT_TRUE (box.getBoundsInParent().toFloat().contains (at)) << "the value box covers the middle";
+
+        // Down first: the threshold starts at the top of its range.
+        auto before = knob->getValue();
+        mouse->drag (*knob, at, {0.0f, 30.0f});
+        EXPECT_LT (knob->getValue(), before) << "a drag from the middle turns the knob";
+
+        before = knob->getValue();
+        mouse->wheel (*knob, at);
+        EXPECT_GT (knob->getValue(), before) << "a wheel notch over the middle turns the knob";
+
+        before = knob->getValue();
+        mouse->click (*knob, at);
+        EXPECT_FALSE (box.isBeingEdited()) << "a single click opens no entry";
+        EXPECT_DOUBLE_EQ (knob->getValue(), before);
+
+        mouse->doubleClick (*knob, at);
+        EXPECT_TRUE (box.isBeingEdited()) << "a double-click opens the entry";
+        EXPECT_DOUBLE_EQ (knob->getValue(), before) << "and returns to no default";
+        box.hideEditor (true);
     }
 }
