@@ -38,9 +38,10 @@ Tandro_Beta3AudioProcessorEditor::Tandro_Beta3AudioProcessorEditor (Tandro_Beta3
 
     setLookAndFeel (&mainLookAndFeel);
 
-    aspectConstrainer.setMinimumSize (500, 480);
-    aspectConstrainer.setMaximumSize (1400, 1200);
-    aspectConstrainer.setFixedAspectRatio ((double) EditorLayout::designWidth / (double) EditorLayout::designHeight);
+    // The editor's own constrainer: the plug-in wrappers hand its limits and
+    // ratio to hosts, which then propose only sizes the layout accepts.
+    aspectConstrainer.useLayout (expanded);
+    setConstrainer (&aspectConstrainer);
 
     // The first child, so that every later child lies above it.
     resizeCorner = std::make_unique<juce::ResizableCornerComponent> (this, &aspectConstrainer);
@@ -84,7 +85,7 @@ Tandro_Beta3AudioProcessorEditor::Tandro_Beta3AudioProcessorEditor (Tandro_Beta3
     updateLabels();
     setSize (EditorLayout::designWidth, EditorLayout::designHeight);
     // The host may resize the window, and the framework adds its own corner
-    // resizer, which lies over resizeCorner; resized() snaps whatever it proposes.
+    // resizer, which lies over resizeCorner and uses the same constrainer.
     setResizable (true, true);
 
     // Both slots start with the settings the window opened with.
@@ -176,14 +177,10 @@ void Tandro_Beta3AudioProcessorEditor::paint (juce::Graphics& g)
 void Tandro_Beta3AudioProcessorEditor::resized()
 {
     // The height always follows from the width; a size that differs is
-    // replaced, and the resulting resize lays out.
-    const auto size = EditorLayout::enforcedSize (getWidth(), expanded);
-
-    if (getWidth() != size.x || getHeight() != size.y)
-    {
-        setBounds (getX(), getY(), size.x, size.y);
+    // replaced, and the resulting resize lays out. A parent that refuses the
+    // replacement keeps its own size, and the layout follows it.
+    if (sizeSnap.snapTo (EditorLayout::enforcedSize (getWidth(), expanded)))
         return;
-    }
 
     const auto l = EditorLayout::compute (getWidth(), getHeight());
 
@@ -296,8 +293,7 @@ void Tandro_Beta3AudioProcessorEditor::toggleFold()
     chevronButton.setButtonText (juce::String::fromUTF8 (expanded ? unfoldedArrow : foldedArrow));
     // The correlation display is shown or hidden here.
 
-    const auto designHeight = expanded ? EditorLayout::designHeight : EditorLayout::foldedDesignHeight;
-    aspectConstrainer.setFixedAspectRatio ((double) EditorLayout::designWidth / (double) designHeight);
+    aspectConstrainer.useLayout (expanded);
 
     // resized() then applies its own rounded height where the two differ.
     setBounds (getX(), getY(), getWidth(), EditorLayout::foldRequestHeight (getWidth(), expanded));

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "editor/AspectRatioConstrainer.h"
+#include "editor/SizeSnap.h"
 #include "editor/abslots/ParamSnapshot.h"
+#include "editor/looks/TandroLookAndFeel.h"
+#include "editor/looks/TandroMenuLookAndFeel.h"
 #include "editor/widgets/BacklitButton.h"
 #include "editor/widgets/EditableSlider.h"
 #include "editor/widgets/RoundedPowerButton.h"
-#include "editor/looks/TandroLookAndFeel.h"
-#include "editor/looks/TandroMenuLookAndFeel.h"
 #include "engine/processor/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -119,6 +120,7 @@ private:
 
     AspectRatioConstrainer aspectConstrainer;
     std::unique_ptr<juce::ResizableCornerComponent> resizeCorner;
+    SizeSnap sizeSnap {*this};
 
     TandroMenuLookAndFeel menuLookAndFeel;
     TandroLookAndFeel mainLookAndFeel;

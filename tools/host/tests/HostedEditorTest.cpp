@@ -118,3 +118,50 @@ TEST (HostedEditor, Vst3WindowOpensResizesAndClosesWhileAudioRuns)
 
     instance.releaseResources();
 }
+
+/** A host that asks its VST3 view for sizes off the window's ratio: it asks the
+    plug-in which size it accepts first, and the plug-in's answer, or the snap
+    it passes back, leaves the view at a size the editor keeps, whole. */
+TEST (HostedEditor, Vst3ViewAskedForSizesOffTheRatioEndsAtASizeTheEditorAccepts)
+{
+    juce::String error;
+    auto plugin = HostedPlugin::load (juce::File (TANDRO_VST3_BUNDLE), {testSampleRate, testBlockSize}, error);
+    ASSERT_NE (plugin, nullptr) << error;
+
+    auto& instance = plugin->getInstance();
+    std::unique_ptr<juce::AudioProcessorEditor> window (instance.createEditorIfNeeded());
+    ASSERT_NE (window, nullptr);
+
+    juce::Component hostWindow;
+    hostWindow.setSize (1600, 1600);
+    hostWindow.addAndMakeVisible (*window);
+    hostWindow.addToDesktop (0);
+    hostWindow.setVisible (true);
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return window->getWidth() == 620 && window->getHeight() == 720; }));
+
+    const juce::Point<int> asked[] = {{700, 700}, {1000, 400}, {1500, 300}, {400, 400}, {621, 800}, {1300, 2000}, {555, 555}, {620, 720}};
+
+    for (const auto& size : asked)
+    {
+        SCOPED_TRACE ("asked for " + size.toString());
+        window->setSize (size.x, size.y);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+        // The plug-in's own rule: widths 500 to 1200, the height rounded from
+        // the width at 720/620.
+        const auto w = window->getWidth();
+        const auto h = window->getHeight();
+        EXPECT_GE (w, 500);
+        EXPECT_LE (w, 1200);
+        EXPECT_EQ (h, juce::roundToInt ((float) w * 1.1612903f)) << w << " x " << h;
+
+        // The plug-in's window fills the view: nothing of it lies outside.
+        ASSERT_EQ (window->getNumChildComponents(), 1);
+        EXPECT_EQ (window->getChildComponent (0)->getBounds(), window->getLocalBounds());
+    }
+
+    hostWindow.removeChildComponent (window.get());
+    window.reset();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+}
