@@ -63,6 +63,39 @@ private:
     std::atomic<int> blockCount {0};
     std::thread thread;
 };
+
+/** The plug-in's view embedded in a host window of its own, as a host does,
+    so that the window manager sizes the host window and not the view; opened
+    at the editor's design size. */
+struct HostWindow
+{
+    explicit HostWindow (juce::AudioPluginInstance& instance)
+        : view (instance.createEditorIfNeeded())
+    {
+        if (view == nullptr)
+            return;
+
+        window.setSize (1600, 1600);
+        window.addAndMakeVisible (*view);
+        window.addToDesktop (0);
+        window.setVisible (true);
+        EXPECT_TRUE (pumpUntil ([&]
+                                { return view->getWidth() == 620 && view->getHeight() == 720; }))
+            << view->getWidth() << " x " << view->getHeight();
+    }
+
+    ~HostWindow()
+    {
+        if (view != nullptr)
+            window.removeChildComponent (view.get());
+
+        view.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    juce::Component window;
+    std::unique_ptr<juce::AudioProcessorEditor> view;
+};
 } // namespace
 
 /** The plug-in's window in a host: opened on screen, resized by the host and
@@ -83,34 +116,17 @@ TEST (HostedEditor, Vst3WindowOpensResizesAndClosesWhileAudioRuns)
         for (int round = 0; round < 4; ++round)
         {
             SCOPED_TRACE ("round " + juce::String (round));
-            std::unique_ptr<juce::AudioProcessorEditor> window (instance.createEditorIfNeeded());
-            ASSERT_NE (window, nullptr);
+            HostWindow host (instance);
+            ASSERT_NE (host.view, nullptr);
+            auto& window = host.view;
 
-            // Embedded in a host window of its own, as a host does, so that the
-            // window manager sizes the host window and not the plug-in view.
-            juce::Component hostWindow;
-            hostWindow.setSize (1400, 1500);
-            hostWindow.addAndMakeVisible (*window);
-            hostWindow.addToDesktop (0);
-            hostWindow.setVisible (true);
-            EXPECT_TRUE (pumpUntil ([&]
-                                    { return window->getWidth() == 620 && window->getHeight() == 720; }))
-                << window->getWidth() << " x " << window->getHeight();
-
-            // The host resizes its window; the plug-in snaps its editor to a
-            // width of 500 to 1200 at its ratio. (The framework's VST3 wrapper
-            // does not pass a snap made during a host resize back to the host,
-            // so the host window keeps the size it chose; only the survival of
-            // the resize is checked here.)
+            // The host resizes its window while audio runs; the sizes it ends
+            // at are checked by the test below.
             for (const auto& size : {juce::Point<int> (700, 700), juce::Point<int> (1500, 300), juce::Point<int> (400, 400), juce::Point<int> (620, 720)})
             {
                 window->setSize (size.x, size.y);
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
             }
-
-            hostWindow.removeChildComponent (window.get());
-            window.reset();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         }
 
         EXPECT_GT (audio.blocks(), 0);
@@ -128,17 +144,9 @@ TEST (HostedEditor, Vst3ViewAskedForSizesOffTheRatioEndsAtASizeTheEditorAccepts)
     auto plugin = HostedPlugin::load (juce::File (TANDRO_VST3_BUNDLE), {testSampleRate, testBlockSize}, error);
     ASSERT_NE (plugin, nullptr) << error;
 
-    auto& instance = plugin->getInstance();
-    std::unique_ptr<juce::AudioProcessorEditor> window (instance.createEditorIfNeeded());
-    ASSERT_NE (window, nullptr);
-
-    juce::Component hostWindow;
-    hostWindow.setSize (1600, 1600);
-    hostWindow.addAndMakeVisible (*window);
-    hostWindow.addToDesktop (0);
-    hostWindow.setVisible (true);
-    ASSERT_TRUE (pumpUntil ([&]
-                            { return window->getWidth() == 620 && window->getHeight() == 720; }));
+    HostWindow host (plugin->getInstance());
+    ASSERT_NE (host.view, nullptr);
+    auto& window = host.view;
 
     const juce::Point<int> asked[] = {{700, 700}, {1000, 400}, {1500, 300}, {400, 400}, {621, 800}, {1300, 2000}, {555, 555}, {620, 720}};
 
@@ -160,8 +168,4 @@ TEST (HostedEditor, Vst3ViewAskedForSizesOffTheRatioEndsAtASizeTheEditorAccepts)
         ASSERT_EQ (window->getNumChildComponents(), 1);
         EXPECT_EQ (window->getChildComponent (0)->getBounds(), window->getLocalBounds());
     }
-
-    hostWindow.removeChildComponent (window.get());
-    window.reset();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 }
