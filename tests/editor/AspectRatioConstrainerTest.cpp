@@ -75,3 +75,31 @@ TEST (AspectRatioConstrainer, EveryProposalEndsAtASizeTheLayoutAccepts)
         EXPECT_EQ (mismatches, 0) << (expanded ? "unfolded" : "folded");
     }
 }
+
+TEST (AspectRatioConstrainer, EdgesThatAreNotDraggedStayInPlace)
+{
+    AspectRatioConstrainer constrainer;
+    constrainer.useLayout (true);
+    const juce::Rectangle<int> previous (100, 100, 620, 720);
+    const juce::Rectangle<int> screen (0, 0, 4000, 4000);
+
+    struct Case
+    {
+        juce::Rectangle<int> proposed;
+        Stretch stretch;
+        juce::Rectangle<int> expected;
+    };
+    const Case cases[] = {
+        {{100, 100, 700, 700}, {false, false, true, true}, {100, 100, 700, 813}},       // bottom-right corner
+        {{50, 100, 670, 720}, {false, true, false, false}, {50, 100, 670, 778}},        // left edge: the right one stays
+        {{0, 0, 720, 820}, {true, true, false, false}, {0, -16, 720, 836}},             // top-left corner: bottom and right stay
+        {{100, 100, 2000, 2000}, {false, false, false, false}, {100, 100, 1200, 1394}}, // set by a host
+    };
+
+    for (const auto& c : cases)
+    {
+        auto bounds = c.proposed;
+        constrainer.checkBounds (bounds, previous, screen, c.stretch.top, c.stretch.left, c.stretch.bottom, c.stretch.right);
+        EXPECT_EQ (bounds, c.expected) << c.proposed.toString() << " became " << bounds.toString();
+    }
+}
