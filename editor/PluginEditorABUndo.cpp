@@ -42,6 +42,13 @@ void Tandro_Beta3AudioProcessorEditor::setUpSlotAndUndoButtons()
         { switchToSlot (slot); };
     }
 
+    // Each knob gesture begins an undo transaction of its own (the slider
+    // attachments see to that); changes made before it belong to the one
+    // before and are written there first.
+    for (auto* knob : {&frequencyKnob, &thresholdKnob, &widthKnob})
+        knob->onGestureStart = [this]
+        { ParamSnapshots::flushPendingChanges (audioProcessor.apvts); };
+
     auto& undoManager = audioProcessor.undoManager;
 
     for (auto* button : {&undoButton, &redoButton})

@@ -45,3 +45,9 @@ void EditableSlider::letMouseThroughValueBox()
     if (auto* box = getValueBox())
         box->setInterceptsMouseClicks (false, true);
 }
+
+void EditableSlider::startedDragging()
+{
+    if (onGestureStart != nullptr)
+        onGestureStart();
+}

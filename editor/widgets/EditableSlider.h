@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 /** The window's rotary knob: a slider whose double-click inside the knob opens
     the value box's text editor instead of returning to a default value.
 
@@ -14,7 +16,12 @@ public:
     EditableSlider();
     ~EditableSlider() override;
 
+    /** Called as a drag, a wheel turn or a typed value begins to change the
+        value, before any listener hears of it. */
+    std::function<void()> onGestureStart;
+
     void mouseDoubleClick (const juce::MouseEvent&) override;
+    void startedDragging() override;
     /** The slider makes a new value box whenever its look or text-box style
         changes; each new box lets the mouse through again. */
     void lookAndFeelChanged() override;

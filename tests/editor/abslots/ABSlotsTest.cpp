@@ -207,6 +207,18 @@ TEST_F (ABSlots, EachKnobGestureIsOneUndoStepAndButtonChangesJoinIt)
     EXPECT_EQ (userValues(), secondTurn);
 }
 
+TEST_F (ABSlots, AChangeJustBeforeAKnobGestureStaysInTheStepBefore)
+{
+    turn (frequencyKnob(), 40.0f);
+    mouse->click (channelButton()); // joins the frequency turn
+    const auto beforeTurn = userValues();
+
+    // Turned at once, before the tree's timer has taken the click in.
+    turn (widthKnob(), 30.0f);
+    mouse->click (undoButton());
+    EXPECT_EQ (userValues(), beforeTurn) << "one undo takes back the width turn alone";
+}
+
 TEST_F (ABSlots, NoSwitchTouchesTheBypassSwitch)
 {
     auto& bypass = *processor.apvts.getParameter (ParameterIds::bpassdelay);
