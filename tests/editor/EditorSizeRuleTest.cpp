@@ -183,8 +183,8 @@ TEST_F (EditorSizeRule, AnEditorInAWindowThatImposesItsSizeSettles)
     {
         SCOPED_TRACE (c.imposed.toString() + (c.throughConstrainer ? " through the constrainer" : " directly"));
         editor = std::make_unique<Tandro_Beta3AudioProcessorEditor> (processor);
-        ResizeCounter resizes (*editor);
         {
+            ResizeCounter resizes (*editor);
             ImposedWindow window (*editor, c.imposed, c.throughConstrainer);
             pump (100);
             const auto settledAfter = resizes.count;
