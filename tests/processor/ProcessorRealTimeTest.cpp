@@ -29,6 +29,12 @@ TEST (AllocationCounter, CountsTheCAllocatorWhenAsked)
     if (! ScopedAllocationCounter::countsCAllocator())
         GTEST_SKIP() << "a sanitizer owns the C allocator";
 
+    // The first buffer of the process registers its leak counter's clean-up
+    // with atexit, which takes C memory whenever that list needs another
+    // block: a matter of how many static objects the program has, not of the
+    // buffer.
+    juce::ignoreUnused (juce::AudioBuffer<float> (1, 1));
+
     const ScopedAllocationCounter newOnly;
     const ScopedAllocationCounter every (everyAllocation);
     juce::AudioBuffer<float> buffer (2, 256); // JUCE's buffers take their memory with malloc
