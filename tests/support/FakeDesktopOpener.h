@@ -42,7 +42,7 @@ struct FakeDesktopOpener
 
     bool wasOpened() const { return record.existsAsFile(); }
 
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tandro-opener", "");
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tandro-opener-" + juce::Uuid().toString());
     juce::File record = folder.getChildFile ("arguments");
     juce::String oldPath;
 };

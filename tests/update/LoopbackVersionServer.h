@@ -25,7 +25,7 @@ struct TestCertificates
 
     static juce::File script() { return juce::File (TANDRO_TESTS_DIR).getChildFile ("update/version_server.py"); }
 
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tandro-update-certs", "");
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tandro-update-certs-" + juce::Uuid().toString());
 };
 
 /** One HTTPS server on 127.0.0.1, started for a test and stopped with the

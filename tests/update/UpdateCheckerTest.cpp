@@ -25,7 +25,7 @@ struct StderrCapture
         std::cerr.flush();
         std::fflush (stderr);
         saved = dup (STDERR_FILENO);
-        const auto fd = open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const auto fd = open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         dup2 (fd, STDERR_FILENO);
         close (fd);
     }
@@ -49,7 +49,9 @@ struct StderrCapture
         return text;
     }
 
-    juce::File file = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tandro-stderr", ".txt");
+    // A name of its own: test processes run in parallel, and two that picked
+    // the same free name would write into one file.
+    juce::File file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tandro-stderr-" + juce::Uuid().toString() + ".txt");
     int saved = -1;
     juce::String text;
 };
