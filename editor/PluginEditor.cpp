@@ -16,7 +16,6 @@ const char* const unfoldedArrow = "\xe2\x96\xb2";
 const char* const foldedArrow = "\xe2\x96\xbc";
 
 constexpr int refreshIntervalMs = 33;
-constexpr int footerRows = 43;
 constexpr float bypassedAlpha = 0.4f;
 
 /** Rotary range of the knobs: 150 degrees either side of twelve o'clock, from
@@ -78,8 +77,9 @@ Tandro_Beta3AudioProcessorEditor::Tandro_Beta3AudioProcessorEditor (Tandro_Beta3
     { toggleFold(); };
     chevronButton.setLookAndFeel (&chevronLookAndFeel);
 
-    // The correlation display, the tooltip box and the tooltip texts and
-    // listeners are set up here, in that order.
+    correlationDisplay = std::make_unique<LirandexDisplay> (audioProcessor.outputMeter);
+    addAndMakeVisible (*correlationDisplay);
+    setUpTooltips();
 
     startTimer (refreshIntervalMs);
     updateLabels();
@@ -159,19 +159,7 @@ void Tandro_Beta3AudioProcessorEditor::setUpBacklitButton (BacklitButton& button
 
 void Tandro_Beta3AudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::black);
-    g.setOpacity (1.0f);
-
-    // A null picture draws nothing and leaves the black.
-    const auto iw = backgroundImage.getWidth();
-    const auto bodyH = backgroundImage.getHeight() - footerRows;
-    const auto s = (float) getWidth() / (float) EditorLayout::designWidth;
-    const auto footerH = (int) ((float) footerRows * s);
-
-    g.drawImage (backgroundImage, 0, 0, getWidth(), (int) ((float) bodyH * s), 0, 0, iw, bodyH);
-    // The footer strip sits on the bottom edge whatever the window's height,
-    // over whatever of the body lies there.
-    g.drawImage (backgroundImage, 0, getHeight() - footerH, getWidth(), footerH, 0, bodyH, iw, footerRows);
+    EditorBackground::draw (g, backgroundImage, getWidth(), getHeight());
 }
 
 void Tandro_Beta3AudioProcessorEditor::resized()
@@ -192,7 +180,8 @@ void Tandro_Beta3AudioProcessorEditor::resized()
     layOutSlotAndUndoButtons (l);
     presetLabel.setBounds (l.presetLabel);
     presetLabel.setFont (TandroFonts::plain (l.largeFontHeight));
-    // The tooltip box takes l.tooltipBox and a font of l.tooltipFontHeight here.
+    tooltipBox.setBounds (l.tooltipBox);
+    tooltipBox.setFont (TandroFonts::plain (l.tooltipFontHeight));
     powerButton.setBounds (l.powerButton);
     channelButton.setBounds (l.channelButton);
     channelButton.setFont (TandroFonts::bold (l.largeFontHeight));
@@ -204,7 +193,19 @@ void Tandro_Beta3AudioProcessorEditor::resized()
     bandButton.setBounds (l.bandButton);
     bandButton.setFont (TandroFonts::bold (l.smallFontHeight));
     chevronButton.setBounds (l.chevronButton);
-    // The correlation display takes l.correlationDisplay here, also while hidden.
+
+    if (correlationDisplay != nullptr)
+        correlationDisplay->setBounds (l.correlationDisplay);
+}
+
+void Tandro_Beta3AudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
+{
+    // While bypassed the labels let clicks fall through to the editor itself,
+    // which no branch answers.
+    const auto* clicked = e.eventComponent;
+
+    if (clicked == &tooltipsLabel)
+        toggleTooltips();
 }
 
 int Tandro_Beta3AudioProcessorEditor::parameterIndexForComponentId (const juce::String& componentId)
@@ -291,7 +292,9 @@ void Tandro_Beta3AudioProcessorEditor::toggleFold()
 {
     expanded = ! expanded;
     chevronButton.setButtonText (juce::String::fromUTF8 (expanded ? unfoldedArrow : foldedArrow));
-    // The correlation display is shown or hidden here.
+
+    if (correlationDisplay != nullptr)
+        correlationDisplay->setVisible (expanded);
 
     aspectConstrainer.useLayout (expanded);
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "editor/AspectRatioConstrainer.h"
+#include "editor/EditorBackground.h"
 #include "editor/SizeSnap.h"
 #include "editor/abslots/ParamSnapshot.h"
+#include "editor/display/LirandexDisplay.h"
 #include "editor/looks/TandroLookAndFeel.h"
 #include "editor/looks/TandroMenuLookAndFeel.h"
+#include "editor/tooltips/TooltipBox.h"
 #include "editor/widgets/BacklitButton.h"
 #include "editor/widgets/EditableSlider.h"
 #include "editor/widgets/RoundedPowerButton.h"
@@ -12,6 +15,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <map>
 #include <memory>
 
 struct EditorLayout;
@@ -34,6 +38,13 @@ public:
     explicit Tandro_Beta3AudioProcessorEditor (Tandro_Beta3AudioProcessor&);
     ~Tandro_Beta3AudioProcessorEditor() override;
 
+    // The tooltip box follows the pointer over the main controls and the
+    // correlation display.
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    /** Clicks on the top row's labels, told apart by the component clicked. */
+    void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
     /** The index of the parameter the component controls (its component ID
@@ -113,7 +124,13 @@ private:
     void toggleParameter (const juce::String& parameterId);
     void toggleFold();
 
+    void setUpTooltips();
+    void toggleTooltips();
+    void showTooltip (const juce::String& text);
+    void hideTooltip();
+
     juce::Image backgroundImage;
+    EditorBackground scaledBackground;
     Tandro_Beta3AudioProcessor& audioProcessor;
     bool controlsEnabled = true;
     // The main and preset menus' open flags and the update checker go here.
@@ -140,8 +157,12 @@ private:
     juce::Label tooltipsLabel;
     juce::Label menuLabel;
     juce::Label presetLabel;
-    // The preset name, the tooltip state, the secondary windows, the tooltip
-    // box with its texts and the correlation display go here.
+    // The preset name goes here.
+    bool tooltipsOn = false;
+    // The secondary windows go here.
+    TooltipBox tooltipBox;
+    std::map<juce::Component*, juce::String> tooltipTexts;
+    std::unique_ptr<LirandexDisplay> correlationDisplay;
 
     std::unique_ptr<SliderAttachment> frequencyAttachment;
     std::unique_ptr<SliderAttachment> thresholdAttachment;

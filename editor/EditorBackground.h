@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** The window's background: the 620 x 720 picture stretched to the window
+    width over opaque black, with its bottom 43 rows (the footer strip) pinned
+    to the bottom edge.
+
+    Scaling the picture is most of what a paint of the window costs, so the
+    scaled background is rendered once per window size (and pixel scale) and
+    then copied; the copy gives exactly the pixels that drawing the picture
+    directly gives. Message thread. */
+class EditorBackground
+{
+public:
+    static constexpr int footerRows = 43;
+
+    /** Draws the background directly: black, then the body stretched into
+        (0, 0, width, trunc(bodyH x s)) and the footer into the bottom
+        trunc(43 x s) rows, s = width / 620. A null picture leaves black. */
+    static void draw (juce::Graphics&, const juce::Image& picture, int width, int height);
+
+    /** Paints the background from the copy kept for this size, rendering the
+        copy first when the size, the pixel scale or the picture changed. */
+    void paint (juce::Graphics&, const juce::Image& picture, int width, int height);
+
+private:
+    juce::Image scaled;
+    juce::Image scaledFrom;
+    int scaledWidth = -1;
+    int scaledHeight = -1;
+    float scaledPixelScale = 0.0f;
+};
