@@ -1,15 +1,14 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "editor/CachedLayer.h"
 
 /** The window's background: the 620 x 720 picture stretched to the window
     width over opaque black, with its bottom 43 rows (the footer strip) pinned
     to the bottom edge.
 
     Scaling the picture is most of what a paint of the window costs, so the
-    scaled background is rendered once per window size (and pixel scale) and
-    then copied; the copy gives exactly the pixels that drawing the picture
-    directly gives. Message thread. */
+    scaled background is rendered once per window size and then copied.
+    Message thread. */
 class EditorBackground
 {
 public:
@@ -25,9 +24,6 @@ public:
     void paint (juce::Graphics&, const juce::Image& picture, int width, int height);
 
 private:
-    juce::Image scaled;
+    CachedLayer scaled;
     juce::Image scaledFrom;
-    int scaledWidth = -1;
-    int scaledHeight = -1;
-    float scaledPixelScale = 0.0f;
 };

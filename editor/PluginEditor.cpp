@@ -159,7 +159,7 @@ void Tandro_Beta3AudioProcessorEditor::setUpBacklitButton (BacklitButton& button
 
 void Tandro_Beta3AudioProcessorEditor::paint (juce::Graphics& g)
 {
-    EditorBackground::draw (g, backgroundImage, getWidth(), getHeight());
+    scaledBackground.paint (g, backgroundImage, getWidth(), getHeight());
 }
 
 void Tandro_Beta3AudioProcessorEditor::resized()
@@ -266,7 +266,9 @@ void Tandro_Beta3AudioProcessorEditor::updateLabels()
         button->setAlpha (1.0f);
     }
 
-    repaint();
+    // No repaint of the whole window: every setter above repaints its own
+    // control when its value changes, and the display repaints itself at its
+    // own rate, so a repaint here would only redraw the same picture.
 }
 
 void Tandro_Beta3AudioProcessorEditor::togglePower()

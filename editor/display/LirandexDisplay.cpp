@@ -2,6 +2,7 @@
 
 #include "editor/looks/TandroFonts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -27,6 +28,8 @@ constexpr GridLevel gridLevels[] = {
     {-1.0f, "-1"},
 };
 
+constexpr int textInkMargin = 4;
+
 const juce::Colour panelColour {0xff141414};
 const juce::Colour frameColour {0xff333333};
 const juce::Colour zeroLineColour {0x80ffffff};
@@ -37,6 +40,10 @@ const juce::Colour barOutlineColour {0x4c000000};
 LirandexDisplay::LirandexDisplay (Lirandex& meterToShow)
     : sourceMeter (meterToShow)
 {
+    // The panel covers every pixel, so its repaints at 30 Hz never need the
+    // window's background drawn beneath it.
+    setOpaque (true);
+
     resolutionCombo.setLookAndFeel (&comboLookAndFeel);
     resolutionCombo.addItem ("1/1 oct", 1);
     resolutionCombo.addItem ("1/3 oct", 2);
@@ -47,6 +54,7 @@ LirandexDisplay::LirandexDisplay (Lirandex& meterToShow)
     resolutionCombo.addListener (this);
     addAndMakeVisible (resolutionCombo);
 
+    shown = sourceMeter.snapshotForDisplay();
     startTimer (initialIntervalMs);
 }
 
@@ -114,9 +122,65 @@ void LirandexDisplay::resized()
     resolutionCombo.setBounds (getWidth() - (int) (100.0f * s), (int) (4.0f * s), (int) (90.0f * s), (int) (20.0f * s));
 }
 
+float LirandexDisplay::displayedValue (const Lirandex::Snapshot& snapshot, int band, bool unfilledReadsCorrelated) noexcept
+{
+    const auto index = (size_t) band;
+    return unfilledReadsCorrelated && ! snapshot.bandFilled[index] ? 1.0f : snapshot.bandCorrelation[index];
+}
+
 void LirandexDisplay::timerCallback()
 {
-    repaint();
+    const auto& next = sourceMeter.snapshotForDisplay();
+    repaintChangesTo (next);
+    shown = next;
+}
+
+void LirandexDisplay::repaintChangesTo (const Lirandex::Snapshot& next)
+{
+    const auto n = juce::jmin (next.numBands, Lirandex::maxBands);
+
+    if (next.numBands != shown.numBands || ! std::equal (next.bandCentreHz.begin(), next.bandCentreHz.begin() + juce::jmax (0, n), shown.bandCentreHz.begin()))
+    {
+        repaint();
+        return;
+    }
+
+    // Only the bars whose value changed differ from the picture on screen,
+    // within the span the old and the new bar cover; everything else would be
+    // drawn again exactly as it is. One rectangle around them all keeps the
+    // clip simple, which costs less to draw through than one per bar.
+    const auto geo = geometry (getWidth(), getHeight());
+    const auto bandW = (float) geo.plotW / (float) juce::jmax (1, n);
+    const auto barW = juce::jmax (0.0f, bandW - 2.0f);
+    const auto unfilledReadsCorrelated = sourceMeter.treatUnfilledAsCorrelated;
+    juce::Rectangle<int> changed;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto before = displayedValue (shown, i, unfilledReadsCorrelated);
+        const auto after = displayedValue (next, i, unfilledReadsCorrelated);
+
+        if (before == after)
+            continue;
+
+        const auto above = [&geo] (float v)
+        { return v > 0.0f ? std::abs (v) * geo.halfH : 0.0f; };
+        const auto below = [&geo] (float v)
+        { return v > 0.0f ? 0.0f : std::abs (v) * geo.halfH; };
+
+        const auto x = (float) geo.plotLeft + (float) i * bandW + 1.0f;
+        const auto top = (float) geo.centreY - juce::jmax (above (before), above (after));
+        const auto bottom = (float) geo.centreY + juce::jmax (below (before), below (after));
+        const auto left = (int) std::floor (x) - 1;
+        const auto right = (int) std::ceil (x + barW) + 1;
+        const auto upper = (int) std::floor (top) - 1;
+        const auto lower = (int) std::ceil (bottom) + 1;
+        const juce::Rectangle<int> bar (left, upper, right - left, lower - upper);
+        changed = changed.isEmpty() ? bar : changed.getUnion (bar);
+    }
+
+    if (! changed.isEmpty())
+        repaint (changed);
 }
 
 void LirandexDisplay::comboBoxChanged (juce::ComboBox* box)
@@ -136,6 +200,7 @@ void LirandexDisplay::comboBoxChanged (juce::ComboBox* box)
     // The new layout shows at once, with empty bars, until the first snapshot
     // analysed in it arrives.
     sourceMeter.applyPendingResolutionOnUIThread();
+    shown = sourceMeter.snapshotForDisplay();
     repaint();
 }
 
@@ -143,15 +208,33 @@ void LirandexDisplay::paint (juce::Graphics& g)
 {
     const auto W = getWidth();
     const auto H = getHeight();
+
+    paintPanel (g, W, H);
+    paintBands (g, W, H, shown, sourceMeter.treatUnfilledAsCorrelated);
+}
+
+void LirandexDisplay::paintPanel (juce::Graphics& g, int W, int H)
+{
     const auto geo = geometry (W, H);
 
     g.fillAll (panelColour);
+    // The frame lies on whole pixels, where the integer rectangle gives the
+    // same pixels as a floating-point one, without building an edge table of
+    // the whole panel.
     g.setColour (frameColour);
-    g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, (float) W, (float) H), 1.0f);
+    g.drawRect (juce::Rectangle<int> (0, 0, W, H), 1);
 
-    g.setColour (juce::Colours::white);
-    g.setFont (TandroFonts::plain (14.0f * geo.s));
-    g.drawText ("CORRELATION METER", juce::Rectangle<int> (0, 0, W, geo.titleH), juce::Justification::centred, true);
+    // Repaints of the bars alone leave most texts outside the clip: they are
+    // not laid out at all then. A text's ink may reach a little beyond its
+    // box, so a box counts as outside only with a margin around it.
+    const juce::Rectangle<int> titleArea (0, 0, W, geo.titleH);
+
+    if (g.clipRegionIntersects (titleArea.expanded (textInkMargin)))
+    {
+        g.setColour (juce::Colours::white);
+        g.setFont (TandroFonts::plain (14.0f * geo.s));
+        g.drawText ("CORRELATION METER", titleArea, juce::Justification::centred, true);
+    }
 
     g.setFont (TandroFonts::plain (12.0f));
 
@@ -170,11 +253,19 @@ void LirandexDisplay::paint (juce::Graphics& g)
             g.drawLine ((float) geo.plotLeft, y, (float) geo.plotRight, y, 1.0f);
         }
 
-        g.setColour (juce::Colours::lightgrey);
-        g.drawText (level.text, juce::Rectangle<int> (0, (int) y - 7, geo.leftW - 2, 14), juce::Justification::centredRight, true);
-    }
+        const juce::Rectangle<int> labelArea (0, (int) y - 7, geo.leftW - 2, 14);
 
-    const auto& snapshot = sourceMeter.snapshotForDisplay();
+        if (g.clipRegionIntersects (labelArea.expanded (textInkMargin)))
+        {
+            g.setColour (juce::Colours::lightgrey);
+            g.drawText (level.text, labelArea, juce::Justification::centredRight, true);
+        }
+    }
+}
+
+void LirandexDisplay::paintBands (juce::Graphics& g, int W, int H, const Lirandex::Snapshot& snapshot, bool unfilledReadsCorrelated)
+{
+    const auto geo = geometry (W, H);
     const auto n = juce::jmin (snapshot.numBands, Lirandex::maxBands);
 
     if (n <= 0)
@@ -186,8 +277,7 @@ void LirandexDisplay::paint (juce::Graphics& g)
 
     for (int i = 0; i < n; ++i)
     {
-        const auto index = (size_t) i;
-        const auto v = sourceMeter.treatUnfilledAsCorrelated && ! snapshot.bandFilled[index] ? 1.0f : snapshot.bandCorrelation[index];
+        const auto v = displayedValue (snapshot, i, unfilledReadsCorrelated);
         const auto len = std::abs (v) * geo.halfH;
         const auto x = (float) geo.plotLeft + (float) i * bandW + 1.0f;
         const auto bar = v > 0.0f ? juce::Rectangle<float> (x, (float) geo.centreY - len, barW, len)
@@ -209,6 +299,9 @@ void LirandexDisplay::paint (juce::Graphics& g)
     for (int i = 0; i < n; i += step)
     {
         const auto x = (int) ((float) geo.plotLeft + (float) i * bandW + 0.5f * bandW - (float) (labelW / 2));
-        g.drawText (frequencyLabel (snapshot.bandCentreHz[(size_t) i]), juce::Rectangle<int> (x, labelY, labelW, labelH), juce::Justification::centred, true);
+        const juce::Rectangle<int> labelArea (x, labelY, labelW, labelH);
+
+        if (g.clipRegionIntersects (labelArea.expanded (textInkMargin)))
+            g.drawText (frequencyLabel (snapshot.bandCentreHz[(size_t) i]), labelArea, juce::Justification::centred, true);
     }
 }

@@ -14,8 +14,9 @@
     Reads the meter only through its message-thread reader
     (`snapshotForDisplay`) and posts resolutions only through
     `requestResolution`; every bar and label of one paint comes from the same
-    snapshot. Repaints itself every 33 ms, or every 66 ms once the sixth-octave
-    layout is chosen. Message thread only. */
+    snapshot. Takes a snapshot every 33 ms, or every 66 ms once the
+    sixth-octave layout is chosen, and repaints what it changes. Message
+    thread only. */
 class LirandexDisplay : public juce::Component,
                         public juce::Timer,
                         public juce::ComboBox::Listener
@@ -26,6 +27,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    /** Takes the newest snapshot and repaints the bars it changes. */
     void timerCallback() override;
     void comboBoxChanged (juce::ComboBox*) override;
 
@@ -55,12 +57,29 @@ public:
     /** A band centre as its label reads: "12k", "6.3k", "891". */
     static juce::String frequencyLabel (float hz);
 
+    /** The parts that change only with the size: panel, frame, title, grid
+        lines and grid labels. */
+    static void paintPanel (juce::Graphics&, int width, int height);
+
+    /** The bars of one snapshot and their frequency labels, over the panel. */
+    static void paintBands (juce::Graphics&, int width, int height, const Lirandex::Snapshot&, bool unfilledReadsCorrelated);
+
+    /** The value band `band` is drawn with: +1 for a band whose window has
+        not filled when the meter reads those as correlated. */
+    static float displayedValue (const Lirandex::Snapshot&, int band, bool unfilledReadsCorrelated) noexcept;
+
     static constexpr int sixthOctaveId = 3;
 
 private:
     Lirandex& sourceMeter;
     LirandexComboLookAndFeel comboLookAndFeel;
     juce::ComboBox resolutionCombo;
+    /** The snapshot on screen, taken at the last tick (or choice of layout):
+        a paint draws it, so that the areas a tick repaints and what is
+        painted there agree. */
+    Lirandex::Snapshot shown;
+
+    void repaintChangesTo (const Lirandex::Snapshot& next);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LirandexDisplay)
 };

@@ -2,11 +2,16 @@
 // host window of its own while an audio thread plays material through the
 // plug-in in real time, so that the window can be looked at (screenshots are
 // taken from outside, of the X screen) and the cost of keeping it on screen
-// measured. Prints the CPU time the process spent with the window open,
-// apart from the audio thread, as a share of one core.
+// measured. Prints the CPU time the message thread (which paints), the other
+// threads and the audio thread spent with the window open, as shares of one
+// core.
 //
-//   TandroEditorView BUNDLE [--width 620] [--seconds 10] [--signal demo|noise]
+//   TandroEditorView BUNDLE|--in-process [--width 620] [--seconds 10] [--signal demo|noise]
+//
+// --in-process builds the plug-in's processor and window in this process, as
+// the Standalone does, without a plug-in format and its host between them.
 
+#include "engine/processor/PluginProcessor.h"
 #include "tools/demo/DemoSignal.h"
 #include "tools/host/HostedPlugin.h"
 
@@ -62,7 +67,7 @@ juce::AudioBuffer<float> outOfPhaseNoise (double sampleRate, double seconds)
 class AudioThread
 {
 public:
-    AudioThread (juce::AudioPluginInstance& p, juce::AudioBuffer<float> m, double rate, int block)
+    AudioThread (juce::AudioProcessor& p, juce::AudioBuffer<float> m, double rate, int block)
         : instance (p)
         , material (std::move (m))
         , blockSize (block)
@@ -102,7 +107,7 @@ private:
         }
     }
 
-    juce::AudioPluginInstance& instance;
+    juce::AudioProcessor& instance;
     juce::AudioBuffer<float> material;
     int blockSize;
     std::chrono::duration<double> blockDuration;
@@ -128,7 +133,7 @@ int main (int argc, char* argv[])
 
     if (args.isEmpty())
     {
-        std::cerr << "usage: TandroEditorView BUNDLE [--width 620] [--seconds 10] [--signal demo|noise]\n";
+        std::cerr << "usage: TandroEditorView BUNDLE|--in-process [--width 620] [--seconds 10] [--signal demo|noise]\n";
         return 2;
     }
 
@@ -138,16 +143,26 @@ int main (int argc, char* argv[])
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
 
-    juce::String error;
-    auto plugin = HostedPlugin::load (juce::File (args[0]), {sampleRate, blockSize}, error);
+    std::unique_ptr<HostedPlugin> plugin;
+    std::unique_ptr<Tandro_Beta3AudioProcessor> ownProcessor;
 
-    if (plugin == nullptr)
+    if (args[0] == "--in-process")
     {
-        std::cerr << "TandroEditorView: " << error << "\n";
-        return 1;
+        ownProcessor = std::make_unique<Tandro_Beta3AudioProcessor>();
+    }
+    else
+    {
+        juce::String error;
+        plugin = HostedPlugin::load (juce::File (args[0]), {sampleRate, blockSize}, error);
+
+        if (plugin == nullptr)
+        {
+            std::cerr << "TandroEditorView: " << error << "\n";
+            return 1;
+        }
     }
 
-    auto& instance = plugin->getInstance();
+    juce::AudioProcessor& instance = ownProcessor != nullptr ? static_cast<juce::AudioProcessor&> (*ownProcessor) : plugin->getInstance();
     instance.prepareToPlay (sampleRate, blockSize);
     auto material = signal == "demo" ? DemoSignal::generate (sampleRate, 8.0) : outOfPhaseNoise (sampleRate, 8.0);
 
@@ -177,17 +192,25 @@ int main (int argc, char* argv[])
         std::cout << "window " << window->getWidth() << " x " << window->getHeight() << std::endl;
 
         const auto process0 = cpuSecondsOfProcess();
+        const auto message0 = cpuSecondsOfThisThread();
         const auto audio0 = audio.cpuSeconds();
         const auto wall0 = juce::Time::getMillisecondCounterHiRes();
         juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (seconds * 1000.0));
         const auto wall = (juce::Time::getMillisecondCounterHiRes() - wall0) / 1000.0;
         const auto audioCpu = audio.cpuSeconds() - audio0;
-        const auto windowCpu = cpuSecondsOfProcess() - process0 - audioCpu;
+        const auto messageCpu = cpuSecondsOfThisThread() - message0;
+        const auto otherCpu = cpuSecondsOfProcess() - process0 - audioCpu - messageCpu;
+        const auto percent = [wall] (double cpu)
+        { return juce::String (100.0 * cpu / wall, 2) + " %"; };
 
-        std::cout << "over " << wall << " s: window " << juce::String (100.0 * windowCpu / wall, 2)
-                  << " % of one core, audio thread " << juce::String (100.0 * audioCpu / wall, 2) << " %" << std::endl;
+        // The message thread paints and runs the timers; the framework's timer
+        // threads and the rest of the process count apart.
+        std::cout << "over " << wall << " s, of one core: message thread " << percent (messageCpu)
+                  << ", other threads " << percent (otherCpu) << ", audio thread " << percent (audioCpu) << std::endl;
 
         hostWindow.removeChildComponent (window.get());
+        // What a plug-in wrapper does before it deletes the window.
+        instance.editorBeingDeleted (window.get());
     }
 
     instance.releaseResources();
