@@ -128,6 +128,7 @@ private:
     void toggleTooltips();
     void showTooltip (const juce::String& text);
     void hideTooltip();
+    bool isInsideDisplaySelector (const juce::Component*) const;
 
     juce::Image backgroundImage;
     EditorBackground scaledBackground;

@@ -16,6 +16,13 @@ bool inDisplayTopZone (int y, int displayHeight)
 }
 } // namespace
 
+bool Tandro_Beta3AudioProcessorEditor::isInsideDisplaySelector (const juce::Component* c) const
+{
+    // The display's children and theirs: the selector's text is a label of
+    // its own that takes the mouse over most of the selector.
+    return correlationDisplay != nullptr && c != correlationDisplay.get() && correlationDisplay->isParentOf (c);
+}
+
 void Tandro_Beta3AudioProcessorEditor::setUpTooltips()
 {
     // Added after every control and the display, so it draws above them.
@@ -58,7 +65,7 @@ void Tandro_Beta3AudioProcessorEditor::mouseEnter (const juce::MouseEvent& e)
 
     auto* entered = e.eventComponent;
 
-    if (correlationDisplay != nullptr && entered->getParentComponent() == correlationDisplay.get())
+    if (isInsideDisplaySelector (entered))
     {
         showTooltip (TooltipTexts::resolution);
         return;
@@ -86,7 +93,7 @@ void Tandro_Beta3AudioProcessorEditor::mouseMove (const juce::MouseEvent& e)
         else
             hideTooltip();
     }
-    else if (moved->getParentComponent() == correlationDisplay.get())
+    else if (isInsideDisplaySelector (moved))
     {
         showTooltip (TooltipTexts::resolution);
     }

@@ -130,57 +130,29 @@ float LirandexDisplay::displayedValue (const Lirandex::Snapshot& snapshot, int b
 
 void LirandexDisplay::timerCallback()
 {
+    // A snapshot that would draw the same bars leaves the picture as it is:
+    // nothing is repainted while the host is stopped.
     const auto& next = sourceMeter.snapshotForDisplay();
-    repaintChangesTo (next);
-    shown = next;
+
+    if (differs (shown, next, sourceMeter.treatUnfilledAsCorrelated))
+    {
+        shown = next;
+        repaint();
+    }
 }
 
-void LirandexDisplay::repaintChangesTo (const Lirandex::Snapshot& next)
+bool LirandexDisplay::differs (const Lirandex::Snapshot& before, const Lirandex::Snapshot& after, bool unfilledReadsCorrelated) noexcept
 {
-    const auto n = juce::jmin (next.numBands, Lirandex::maxBands);
+    const auto n = juce::jlimit (0, Lirandex::maxBands, after.numBands);
 
-    if (next.numBands != shown.numBands || ! std::equal (next.bandCentreHz.begin(), next.bandCentreHz.begin() + juce::jmax (0, n), shown.bandCentreHz.begin()))
-    {
-        repaint();
-        return;
-    }
-
-    // Only the bars whose value changed differ from the picture on screen,
-    // within the span the old and the new bar cover; everything else would be
-    // drawn again exactly as it is. One rectangle around them all keeps the
-    // clip simple, which costs less to draw through than one per bar.
-    const auto geo = geometry (getWidth(), getHeight());
-    const auto bandW = (float) geo.plotW / (float) juce::jmax (1, n);
-    const auto barW = juce::jmax (0.0f, bandW - 2.0f);
-    const auto unfilledReadsCorrelated = sourceMeter.treatUnfilledAsCorrelated;
-    juce::Rectangle<int> changed;
+    if (after.numBands != before.numBands || ! std::equal (after.bandCentreHz.begin(), after.bandCentreHz.begin() + n, before.bandCentreHz.begin()))
+        return true;
 
     for (int i = 0; i < n; ++i)
-    {
-        const auto before = displayedValue (shown, i, unfilledReadsCorrelated);
-        const auto after = displayedValue (next, i, unfilledReadsCorrelated);
+        if (displayedValue (before, i, unfilledReadsCorrelated) != displayedValue (after, i, unfilledReadsCorrelated))
+            return true;
 
-        if (before == after)
-            continue;
-
-        const auto above = [&geo] (float v)
-        { return v > 0.0f ? std::abs (v) * geo.halfH : 0.0f; };
-        const auto below = [&geo] (float v)
-        { return v > 0.0f ? 0.0f : std::abs (v) * geo.halfH; };
-
-        const auto x = (float) geo.plotLeft + (float) i * bandW + 1.0f;
-        const auto top = (float) geo.centreY - juce::jmax (above (before), above (after));
-        const auto bottom = (float) geo.centreY + juce::jmax (below (before), below (after));
-        const auto left = (int) std::floor (x) - 1;
-        const auto right = (int) std::ceil (x + barW) + 1;
-        const auto upper = (int) std::floor (top) - 1;
-        const auto lower = (int) std::ceil (bottom) + 1;
-        const juce::Rectangle<int> bar (left, upper, right - left, lower - upper);
-        changed = changed.isEmpty() ? bar : changed.getUnion (bar);
-    }
-
-    if (! changed.isEmpty())
-        repaint (changed);
+    return false;
 }
 
 void LirandexDisplay::comboBoxChanged (juce::ComboBox* box)

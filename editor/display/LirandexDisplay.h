@@ -15,8 +15,8 @@
     (`snapshotForDisplay`) and posts resolutions only through
     `requestResolution`; every bar and label of one paint comes from the same
     snapshot. Takes a snapshot every 33 ms, or every 66 ms once the
-    sixth-octave layout is chosen, and repaints what it changes. Message
-    thread only. */
+    sixth-octave layout is chosen, and repaints when it draws differently
+    from the one on screen. Message thread only. */
 class LirandexDisplay : public juce::Component,
                         public juce::Timer,
                         public juce::ComboBox::Listener
@@ -27,7 +27,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    /** Takes the newest snapshot and repaints the bars it changes. */
+    /** Takes the newest snapshot and repaints when its bars differ. */
     void timerCallback() override;
     void comboBoxChanged (juce::ComboBox*) override;
 
@@ -68,18 +68,19 @@ public:
         not filled when the meter reads those as correlated. */
     static float displayedValue (const Lirandex::Snapshot&, int band, bool unfilledReadsCorrelated) noexcept;
 
+    /** Whether the two snapshots draw different bars or labels. */
+    static bool differs (const Lirandex::Snapshot& before, const Lirandex::Snapshot& after, bool unfilledReadsCorrelated) noexcept;
+
     static constexpr int sixthOctaveId = 3;
 
 private:
     Lirandex& sourceMeter;
     LirandexComboLookAndFeel comboLookAndFeel;
     juce::ComboBox resolutionCombo;
-    /** The snapshot on screen, taken at the last tick (or choice of layout):
-        a paint draws it, so that the areas a tick repaints and what is
-        painted there agree. */
+    /** The snapshot on screen, taken at the last tick that changed it (or
+        the last choice of layout): every paint draws it, so that a paint of
+        part of the display (the selector's, say) never mixes two snapshots. */
     Lirandex::Snapshot shown;
-
-    void repaintChangesTo (const Lirandex::Snapshot& next);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LirandexDisplay)
 };

@@ -28,6 +28,26 @@ struct ScopedOnDesktop
     juce::Component& component;
 };
 
+/** Puts a component in a host window of its own on the desktop for the scope,
+    as a plug-in host embeds a plug-in's window: the window manager sizes the
+    host window, never the component. Needs a display. */
+struct ScopedInHostWindow
+{
+    explicit ScopedInHostWindow (juce::Component& c)
+        : component (c)
+    {
+        host.setSize (1300, 1500);
+        host.addAndMakeVisible (component);
+        host.addToDesktop (0);
+        host.setVisible (true);
+    }
+
+    ~ScopedInHostWindow() { host.removeChildComponent (&component); }
+
+    juce::Component& component;
+    juce::Component host;
+};
+
 /** The component and its children painted into an ARGB image of its size. */
 inline juce::Image paintToImage (juce::Component& component)
 {
