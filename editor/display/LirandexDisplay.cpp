@@ -262,7 +262,8 @@ void LirandexDisplay::paintBands (juce::Graphics& g, int W, int H, const Lirande
     }
 
     g.setColour (juce::Colours::lightgrey);
-    g.setFont (TandroFonts::plain (12.0f * geo.s));
+    const auto font = TandroFonts::plain (12.0f * geo.s);
+    g.setFont (font);
     const auto step = labelStep (n, geo.s, bandW);
     const auto labelW = (int) (30.0f * geo.s);
     const auto labelH = (int) (12.0f * geo.s);
@@ -270,10 +271,21 @@ void LirandexDisplay::paintBands (juce::Graphics& g, int W, int H, const Lirande
 
     for (int i = 0; i < n; i += step)
     {
-        const auto x = (int) ((float) geo.plotLeft + (float) i * bandW + 0.5f * bandW - (float) (labelW / 2));
+        const auto text = frequencyLabel (snapshot.bandCentreHz[(size_t) i]);
+        auto x = (int) ((float) geo.plotLeft + (float) i * bandW + 0.5f * bandW - (float) (labelW / 2));
+
+        // Centred under its band, the last label can run past the panel's
+        // edge on a wide display ("20k" loses its k at 1200 wide): it moves
+        // left just far enough to stay inside the frame.
+        const auto textW = juce::jmin ((float) labelW, TandroFonts::stringWidth (font, text));
+        const auto overrun = (float) x + 0.5f * ((float) labelW + textW) - (float) (W - 1);
+
+        if (overrun > 0.0f)
+            x -= (int) std::ceil (overrun);
+
         const juce::Rectangle<int> labelArea (x, labelY, labelW, labelH);
 
         if (g.clipRegionIntersects (labelArea.expanded (textInkMargin)))
-            g.drawText (frequencyLabel (snapshot.bandCentreHz[(size_t) i]), labelArea, juce::Justification::centred, true);
+            g.drawText (text, labelArea, juce::Justification::centred, true);
     }
 }

@@ -25,4 +25,13 @@ inline juce::Font bold (float height)
     return juce::Font (height, juce::Font::bold);
 #endif
 }
+/** The advance width of a text set on one line in the font. */
+inline float stringWidth (const juce::Font& font, const juce::String& text)
+{
+#if JUCE_MAJOR_VERSION >= 8
+    return juce::GlyphArrangement::getStringWidth (font, text);
+#else
+    return font.getStringWidthFloat (text);
+#endif
+}
 } // namespace TandroFonts

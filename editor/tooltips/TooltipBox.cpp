@@ -1,5 +1,7 @@
 #include "editor/tooltips/TooltipBox.h"
 
+#include "editor/looks/TandroFonts.h"
+
 namespace
 {
 juce::Font initialFont()
@@ -11,14 +13,6 @@ juce::Font initialFont()
 #endif
 }
 
-float oneLineWidth (const juce::Font& font, const juce::String& text)
-{
-#if JUCE_MAJOR_VERSION >= 8
-    return juce::GlyphArrangement::getStringWidth (font, text);
-#else
-    return font.getStringWidthFloat (text);
-#endif
-}
 } // namespace
 
 TooltipBox::TooltipBox()
@@ -33,7 +27,7 @@ void TooltipBox::setText (const juce::String& newText)
 {
     text = newText;
 
-    const auto textW = text.isNotEmpty() ? oneLineWidth (font, text) : 0.0f;
+    const auto textW = text.isNotEmpty() ? TandroFonts::stringWidth (font, text) : 0.0f;
     const auto u = 2.0f * paddingX + textW;
 
     if (u <= maximumWidth)

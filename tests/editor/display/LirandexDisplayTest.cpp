@@ -124,6 +124,22 @@ TEST (LirandexDisplay, FrequencyLabelsAndTheirStepAtTheDesignWidth)
         EXPECT_EQ (LirandexDisplay::labelStep (bands, geo.s, (float) geo.plotW / (float) bands), step) << bands << " bands";
 }
 
+TEST (LirandexDisplay, TheLastLabelStaysInsideTheFrameOnAWideDisplay)
+{
+    // The editor at 1200 gives a display 1160 wide; sixth octaves label 20k.
+    Lirandex meter (false);
+    meter.requestResolution (2);
+    meter.prepare (48000.0, 512);
+    LirandexDisplay display (meter);
+    display.setSize (1160, 770);
+    display.timerCallback();
+    const auto image = paintDisplay (display);
+    const auto geo = LirandexDisplay::geometry (1160, 770);
+
+    for (int y = geo.titleH + geo.plotH + 7; y < 770 - 1; ++y)
+        ASSERT_EQ (image.getPixelAt (1159, y), juce::Colour (0xff333333)) << "row " << y;
+}
+
 TEST (LirandexDisplay, NarrowAndLowDisplaysLoseThePlotButKeepTheFrame)
 {
     EXPECT_EQ (LirandexDisplay::geometry (55, 300).plotW, 0);

@@ -6,10 +6,11 @@
 // threads and the audio thread spent with the window open, as shares of one
 // core.
 //
-//   TandroEditorView BUNDLE|--in-process [--width 620] [--seconds 10] [--signal demo|noise]
+//   TandroEditorView BUNDLE|--in-process [--width 620] [--seconds 10] [--signal demo|noise|none]
 //
 // --in-process builds the plug-in's processor and window in this process, as
 // the Standalone does, without a plug-in format and its host between them.
+// --signal none plays nothing, as a host whose transport is stopped.
 
 #include "engine/processor/PluginProcessor.h"
 #include "tools/demo/DemoSignal.h"
@@ -133,7 +134,7 @@ int main (int argc, char* argv[])
 
     if (args.isEmpty())
     {
-        std::cerr << "usage: TandroEditorView BUNDLE|--in-process [--width 620] [--seconds 10] [--signal demo|noise]\n";
+        std::cerr << "usage: TandroEditorView BUNDLE|--in-process [--width 620] [--seconds 10] [--signal demo|noise|none]\n";
         return 2;
     }
 
@@ -167,7 +168,13 @@ int main (int argc, char* argv[])
     auto material = signal == "demo" ? DemoSignal::generate (sampleRate, 8.0) : outOfPhaseNoise (sampleRate, 8.0);
 
     {
-        AudioThread audio (instance, std::move (material), sampleRate, blockSize);
+        std::unique_ptr<AudioThread> audio;
+
+        if (signal != "none")
+            audio = std::make_unique<AudioThread> (instance, std::move (material), sampleRate, blockSize);
+
+        const auto audioCpuSeconds = [&audio]
+        { return audio != nullptr ? audio->cpuSeconds() : 0.0; };
         std::unique_ptr<juce::AudioProcessorEditor> window (instance.createEditorIfNeeded());
 
         if (window == nullptr)
@@ -193,11 +200,11 @@ int main (int argc, char* argv[])
 
         const auto process0 = cpuSecondsOfProcess();
         const auto message0 = cpuSecondsOfThisThread();
-        const auto audio0 = audio.cpuSeconds();
+        const auto audio0 = audioCpuSeconds();
         const auto wall0 = juce::Time::getMillisecondCounterHiRes();
         juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (seconds * 1000.0));
         const auto wall = (juce::Time::getMillisecondCounterHiRes() - wall0) / 1000.0;
-        const auto audioCpu = audio.cpuSeconds() - audio0;
+        const auto audioCpu = audioCpuSeconds() - audio0;
         const auto messageCpu = cpuSecondsOfThisThread() - message0;
         const auto otherCpu = cpuSecondsOfProcess() - process0 - audioCpu - messageCpu;
         const auto percent = [wall] (double cpu)
