@@ -89,7 +89,7 @@ TEST_F (EditorRepaint, TheKeptBackgroundIsTheDrawnOne)
 
 /** On screen: a refresh that finds nothing changed repaints nothing, and the
     display's own repaints never redraw the window behind it. */
-TEST (EditorRepaintOnScreen, OnlyWhatChangedIsRepainted)
+TEST (EditorRepaintOnScreenAlone, OnlyWhatChangedIsRepainted)
 {
     Tandro_Beta3AudioProcessor processor;
     processor.outputMeter.prepare (48000.0, 512);
@@ -98,9 +98,16 @@ TEST (EditorRepaintOnScreen, OnlyWhatChangedIsRepainted)
     ASSERT_TRUE (pumpUntil ([&]
                             { return editor.paints > 0; }));
 
-    // Let the first paints settle, then count afresh.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-    editor.paints = 0;
+    // Let the first paints settle (the window manager maps and exposes the
+    // window when it gets to it), then count afresh.
+    for (int spell = 0; spell < 25; ++spell)
+    {
+        editor.paints = 0;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+
+        if (editor.paints == 0)
+            break;
+    }
 
     for (int tick = 0; tick < 10; ++tick)
     {
