@@ -2,6 +2,7 @@
 
 #include "engine/crossover/LinearPhaseCrossover.h"
 #include "engine/meter/Lirandex.h"
+#include "engine/processor/ModulatedAllPass.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -67,9 +68,9 @@ public:
         allocates only when the block is longer than the work buffers. */
     void processAudio (juce::AudioBuffer<float>& buffer);
 
-    /** Redesigns the shared all-pass coefficients when frequency or quality
-        moved by 0.01 Hz or 0.001 since the last design. Audio thread or
-        prepareToPlay; a redesign allocates one coefficient object. */
+    /** Redesigns both all-passes when frequency or quality moved by 0.01 Hz
+        or 0.001 since the last design; a non-finite raw value is ignored.
+        Audio thread or prepareToPlay; allocates nothing. */
     void updateAllPassFilters();
 
     /** Redesigns the monitoring low-pass when monitorCutoffHz moved by 0.01 Hz
@@ -136,8 +137,8 @@ private:
 
     using MonitorChain = juce::dsp::ProcessorChain<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Filter<float>>;
     MonitorChain monitorLowPass[2];
-    juce::dsp::IIR::Filter<float> allPassLeft;
-    juce::dsp::IIR::Filter<float> allPassRight;
+    ModulatedAllPass allPassLeft;
+    ModulatedAllPass allPassRight;
 
     juce::AudioBuffer<float> bypassDelayBuffer;
     int bypassWritePos = 0;

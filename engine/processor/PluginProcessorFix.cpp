@@ -43,14 +43,20 @@ void Tandro_Beta3AudioProcessor::updateAllPassFilters()
     const auto frequency = frequencyParam->load (std::memory_order_relaxed);
     const auto quality = allPassQParam->load (std::memory_order_relaxed);
 
+    // A non-finite raw value (a host can send a NaN) moves nothing: the last
+    // design stays, and no NaN reaches the filter.
+    if (! std::isfinite (frequency) || ! std::isfinite (quality))
+        return;
+
     if (std::abs (frequency - lastAllPassFreq) < allPassRedesignHz && std::abs (quality - lastAllPassQ) < allPassRedesignQ)
         return;
 
     lastAllPassFreq = frequency;
     lastAllPassQ = quality;
-    const auto coefficients = juce::dsp::IIR::Coefficients<float>::makeAllPass (sampleRate.load (std::memory_order_relaxed), frequency, quality);
-    allPassLeft.coefficients = coefficients;
-    allPassRight.coefficients = coefficients;
+    // One design for both channels, computed in place: nothing is allocated.
+    const auto design = ModulatedAllPass::makeDesign (sampleRate.load (std::memory_order_relaxed), frequency, quality);
+    allPassLeft.setDesign (design);
+    allPassRight.setDesign (design);
 }
 
 void Tandro_Beta3AudioProcessor::decideFix (int numSamples)
@@ -80,15 +86,13 @@ void Tandro_Beta3AudioProcessor::ensureWorkBuffers (int numSamples)
 
 void Tandro_Beta3AudioProcessor::runAllPass (juce::AudioBuffer<float>& band, bool leftChannel, int numSamples)
 {
-    // An empty run would change nothing; the framework's blocks refuse it.
     if (numSamples <= 0)
         return;
 
+    // The filter ends by snapping state of magnitude 1e-8 or less to zero, so
+    // a quiet low band never leaves denormals behind.
     auto& filter = leftChannel ? allPassLeft : allPassRight;
-    auto block = juce::dsp::AudioBlock<float> (band).getSingleChannelBlock (leftChannel ? 0 : 1).getSubBlock (0, static_cast<size_t> (numSamples));
-    // The framework's process ends by snapping state of magnitude 1e-8 or
-    // less to zero, so a quiet low band never leaves denormals behind.
-    filter.process (juce::dsp::ProcessContextReplacing<float> (block));
+    filter.process (band.getWritePointer (leftChannel ? 0 : 1), numSamples);
 }
 
 void Tandro_Beta3AudioProcessor::treatLowBand (int numSamples, bool channel)

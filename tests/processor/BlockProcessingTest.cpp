@@ -362,17 +362,20 @@ TEST (BlockProcessing, SampleRateChangeRedesignsBothFilters)
 {
     ProcessorHarness h;
     h.prepare (48000.0, 512);
-    const auto* allPassAt48 = h.access.allPassLeft().coefficients.get();
+    const auto allPassAt48 = h.access.allPassLeft().getDesign().g;
     const auto* lowPassAt48 = h.access.monitorStage (0, 0).coefficients.get();
 
     h.prepare (96000.0, 512);
-    ASSERT_NE (h.access.allPassLeft().coefficients.get(), allPassAt48);
+    ASSERT_NE (h.access.allPassLeft().getDesign().g, allPassAt48);
     ASSERT_NE (h.access.monitorStage (0, 0).coefficients.get(), lowPassAt48);
 
-    const auto allPass = juce::dsp::IIR::Coefficients<float>::makeAllPass (96000.0, 80.0f, h.processor.apvts.getRawParameterValue (ParameterIds::allPassQ)->load());
+    const auto allPass = ModulatedAllPass::makeDesign (96000.0, 80.0f, h.processor.apvts.getRawParameterValue (ParameterIds::allPassQ)->load());
     const auto lowPass = juce::dsp::IIR::Coefficients<float>::makeLowPass (96000.0, 200.0f);
-    EXPECT_EQ (h.access.allPassLeft().coefficients->coefficients, allPass->coefficients);
-    EXPECT_EQ (h.access.allPassRight().coefficients.get(), h.access.allPassLeft().coefficients.get());
+    for (const auto* filter : {&h.access.allPassLeft(), &h.access.allPassRight()})
+    {
+        EXPECT_EQ (filter->getDesign().g, allPass.g);
+        EXPECT_EQ (filter->getDesign().k, allPass.k);
+    }
 
     for (int channel = 0; channel < 2; ++channel)
         for (int stage = 0; stage < 2; ++stage)

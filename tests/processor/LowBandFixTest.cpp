@@ -216,14 +216,10 @@ TEST (LowBandFix, OneSampleSwitchBlockCarriesTheOldTreatmentOnly)
     // From the next block on the new treatment holds alone: the right
     // channel's low band is the all-pass (started on the one-sample block)
     // over the untreated low band, with no trace of a second fade.
-    juce::dsp::IIR::Filter<float> allPass (switching.h.access.allPassRight().coefficients);
+    ModulatedAllPass allPass;
+    allPass.setDesign (switching.h.access.allPassRight().getDesign());
     const auto runAllPass = [&allPass] (juce::AudioBuffer<float>& lowBand)
-    {
-        juce::dsp::AudioBlock<float> block (lowBand);
-        auto right = block.getSingleChannelBlock (1);
-        allPass.process (juce::dsp::ProcessContextReplacing<float> (right));
-        allPass.snapToZero();
-    };
+    { allPass.process (lowBand.getWritePointer (1), lowBand.getNumSamples()); };
     auto firstLow = off.h.access.lowBandBuffer();
     firstLow.setSize (2, 1, true);
     runAllPass (firstLow);
@@ -245,10 +241,13 @@ TEST (LowBandFix, AllPassRedesignsAgainstTheLastDesignedValues)
 {
     FixDriver d;
     const auto designed = [&d]
-    { return d.h.access.allPassLeft().coefficients.get(); };
+    {
+        const auto& design = d.h.access.allPassLeft().getDesign();
+        return std::make_pair (design.frequency, design.quality);
+    };
 
     // Creeping by 0.004 Hz a block redesigns every third block.
-    const auto* previous = designed();
+    auto previous = designed();
     for (int block = 1; block <= 9; ++block)
     {
         d.h.setRawParameter (ParameterIds::frequency, 80.0f + 0.004f * static_cast<float> (block));
@@ -271,7 +270,8 @@ TEST (LowBandFix, AllPassRedesignsAgainstTheLastDesignedValues)
         d.run (1.0f);
         EXPECT_EQ (designed() != previous, c.redesigns) << c.qStep;
     }
-    EXPECT_EQ (d.h.access.allPassRight().coefficients.get(), designed());
+    EXPECT_EQ (d.h.access.allPassRight().getDesign().frequency, designed().first);
+    EXPECT_EQ (d.h.access.allPassRight().getDesign().quality, designed().second);
 }
 
 TEST (LowBandFix, EmptyBlockDecidesButDoesNotRunTheHoldDown)

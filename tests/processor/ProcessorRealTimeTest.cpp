@@ -115,10 +115,11 @@ TEST (ProcessorRealTime, SteadyBlocksAllocateNothing)
 }
 
 // The blocks that change something may allocate where the design needs it:
-// a filter redesign builds new coefficients on the audio thread, and a block
-// longer than the prepared size grows the buffers (see the ring guard test).
-// A crossover retune designs into the crossover's own members, and every
-// crossfade uses member copies: neither allocates.
+// a monitoring low-pass redesign builds new coefficients on the audio thread,
+// and a block longer than the prepared size grows the buffers (see the ring
+// guard test). A crossover retune designs into the crossover's own members,
+// the all-pass redesigns in place, and every crossfade uses member copies:
+// none of them allocates.
 TEST (ProcessorRealTime, OnlyRedesignsAndOversizedBlocksAllocate)
 {
     const struct
@@ -153,11 +154,16 @@ TEST (ProcessorRealTime, OnlyRedesignsAndOversizedBlocksAllocate)
          [] (ProcessorHarness& h)
          { return h.access.prevChannel(); },
          false},
-        {"all-pass redesign", [] (ProcessorHarness& h)
+        {"all-pass redesign, frequency", [] (ProcessorHarness& h)
          { h.setParameter (ParameterIds::frequency, 80.2f); },
          [] (ProcessorHarness& h)
          { return std::abs (h.access.lastAllPassFreq() - 80.2f) < 1.0e-3f; },
-         true},
+         false},
+        {"all-pass redesign, quality", [] (ProcessorHarness& h)
+         { h.setParameter (ParameterIds::allPassQ, 4.0f); },
+         [] (ProcessorHarness& h)
+         { return std::abs (h.access.allPassLeft().getDesign().quality - 4.0f) < 1.0e-3f; },
+         false},
         {"crossover retune", [] (ProcessorHarness& h)
          { h.access.crossover().crossoverHz += 50.0f; }, // the all-pass stays as it is
          [] (ProcessorHarness& h)

@@ -26,8 +26,8 @@ public:
     LinearPhaseCrossover& crossover() { return processor.crossover; }
     juce::AudioBuffer<float>& lowBandBuffer() { return processor.lowBandBuffer; }
     juce::AudioBuffer<float>& highBandBuffer() { return processor.highBandBuffer; }
-    juce::dsp::IIR::Filter<float>& allPassLeft() { return processor.allPassLeft; }
-    juce::dsp::IIR::Filter<float>& allPassRight() { return processor.allPassRight; }
+    ModulatedAllPass& allPassLeft() { return processor.allPassLeft; }
+    ModulatedAllPass& allPassRight() { return processor.allPassRight; }
     juce::dsp::IIR::Filter<float>& monitorStage (int channel, int stage)
     {
         auto& chain = processor.monitorLowPass[channel];
