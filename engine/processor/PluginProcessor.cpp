@@ -1,29 +1,10 @@
 #include "engine/processor/PluginProcessor.h"
 
 #include "engine/processor/ParameterIds.h"
+#include "engine/state/StateBlock.h"
 
 namespace
 {
-constexpr int stateHeaderBytes = 8;
-
-// The framework's binary wrapper reads its text with String::fromUTF8,
-// which asserts on malformed UTF-8 and, on a multi-byte sequence cut off
-// by the end of the data, reads past it. Host data is untrusted, so such
-// text is refused up front, before the framework touches it.
-bool holdsValidStateText (const void* data, int sizeInBytes)
-{
-    if (sizeInBytes <= stateHeaderBytes)
-        return true; // refused by the framework's own checks
-
-    const auto storedLength = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
-
-    if (storedLength <= 0)
-        return true;
-
-    const auto* text = static_cast<const char*> (data) + stateHeaderBytes;
-    return juce::CharPointer_UTF8::isValidString (text, juce::jmin (storedLength, sizeInBytes - stateHeaderBytes));
-}
-
 std::unique_ptr<juce::AudioParameterFloat> makeFloat (const char* id, const char* name, juce::NormalisableRange<float> range, float defaultValue)
 {
     return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID {id, 0}, name, range, defaultValue);
@@ -76,7 +57,8 @@ bool Tandro_Beta3AudioProcessor::isBusesLayoutSupported (const BusesLayout& layo
 
 void Tandro_Beta3AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto state = apvts.copyState();
+    auto state = apvts.copyState();
+    replaceNonFiniteValues (state);
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -84,10 +66,10 @@ void Tandro_Beta3AudioProcessor::getStateInformation (juce::MemoryBlock& destDat
 
 void Tandro_Beta3AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || ! holdsValidStateText (data, sizeInBytes))
-        return;
-
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    // Host data is untrusted: the guarded reader refuses entity declarations,
+    // nesting deeper than the format's and a document that is not complete,
+    // so such a block changes nothing, like any other bad block.
+    const auto xml = StateBlock::readXml (data, sizeInBytes);
 
     // The same case-blind comparison as XmlElement::hasTagName, without its
     // debug assertion on a tag that differs only in case.
@@ -95,8 +77,51 @@ void Tandro_Beta3AudioProcessor::setStateInformation (const void* data, int size
         return;
 
     auto restored = juce::ValueTree::fromXml (*xml);
+    replaceNonFiniteValues (restored);
     appendMissingParameters (restored);
     apvts.replaceState (restored);
+}
+
+namespace
+{
+// Read as the parameter tree reads a restored value: the text as a double,
+// then narrowed to single precision.
+bool holdsFiniteValue (const juce::ValueTree& child)
+{
+    static const juce::Identifier valueProperty ("value");
+    const auto value = static_cast<double> (child[valueProperty]);
+    return std::isfinite (value) && std::abs (value) <= static_cast<double> (std::numeric_limits<float>::max());
+}
+} // namespace
+
+// The parameter's plain value, or its default while the value is not finite
+// (a host can set a NaN through the normalised value).
+float Tandro_Beta3AudioProcessor::finitePlainValue (const juce::String& id)
+{
+    const auto value = apvts.getRawParameterValue (id)->load();
+
+    if (std::isfinite (value))
+        return value;
+
+    auto* parameter = apvts.getParameter (id);
+    return parameter->convertFrom0to1 (parameter->getDefaultValue());
+}
+
+// A value that is not a finite single-precision number ("nan", "inf", 1e39)
+// counts as missing: the parameter keeps its current value, which the child
+// then holds, so nothing non-finite reaches the engine or is saved again.
+// On saving, the same check keeps a host's NaN out of the stored text.
+void Tandro_Beta3AudioProcessor::replaceNonFiniteValues (juce::ValueTree& tree)
+{
+    static const juce::Identifier idProperty ("id"), valueProperty ("value");
+
+    for (auto child : tree)
+    {
+        const auto id = child[idProperty].toString();
+
+        if (child.hasProperty (valueProperty) && apvts.getParameter (id) != nullptr && ! holdsFiniteValue (child))
+            child.setProperty (valueProperty, finitePlainValue (id), nullptr);
+    }
 }
 
 // The framework's tree would reset a parameter that the restored text does not
@@ -119,7 +144,7 @@ void Tandro_Beta3AudioProcessor::appendMissingParameters (juce::ValueTree& resto
 
         juce::ValueTree child (parameterType);
         child.setProperty (idProperty, id, nullptr);
-        child.setProperty (valueProperty, apvts.getRawParameterValue (id)->load(), nullptr);
+        child.setProperty (valueProperty, finitePlainValue (id), nullptr);
         restored.appendChild (child, nullptr);
     }
 }

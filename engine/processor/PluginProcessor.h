@@ -168,6 +168,8 @@ private:
     };
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    float finitePlainValue (const juce::String& id);
+    void replaceNonFiniteValues (juce::ValueTree& tree);
     void appendMissingParameters (juce::ValueTree& restored);
 
     BlockStates readCachedStates();

@@ -180,7 +180,10 @@ Tandro_Beta3AudioProcessor::BlockStates Tandro_Beta3AudioProcessor::readCachedSt
 {
     BlockStates states {};
     states.bypass = isOn (bpassdelayParam);
-    states.band = static_cast<int> (bandSelectParam->load (std::memory_order_relaxed));
+    // A non-finite raw value (a host can send a NaN) keeps the previous band
+    // rather than reaching an integer conversion.
+    const auto band = bandSelectParam->load (std::memory_order_relaxed);
+    states.band = std::isfinite (band) ? static_cast<int> (juce::jlimit (0.0f, 1.0f, band)) : prevBand;
     states.mono = isOn (monoListenParam);
     states.channel = isOn (chnlParam);
 
@@ -193,7 +196,13 @@ Tandro_Beta3AudioProcessor::BlockStates Tandro_Beta3AudioProcessor::readCachedSt
 
 void Tandro_Beta3AudioProcessor::retuneCrossover()
 {
-    const auto target = juce::jlimit (lowestCrossoverHz, highestCrossoverHz, 2.0f * frequencyParam->load (std::memory_order_relaxed));
+    const auto frequency = frequencyParam->load (std::memory_order_relaxed);
+
+    // A non-finite frequency moves nothing (it would retune every block).
+    if (! std::isfinite (frequency))
+        return;
+
+    const auto target = juce::jlimit (lowestCrossoverHz, highestCrossoverHz, 2.0f * frequency);
 
     if (std::abs (target - crossover.crossoverHz) < crossoverRetuneHz)
         return;
