@@ -1,101 +1,215 @@
 #include "engine/state/GuardedXmlReader.h"
 
+#include <vector>
+
 namespace
 {
-// Skips a quoted attribute value or any other character up to the tag's end;
-// returns the position of the closing '>' or the end when there is none.
-juce::String::CharPointerType findTagEnd (juce::String::CharPointerType p)
+using Pointer = juce::String::CharPointerType;
+
+// The framework's own rule for the characters of tag and attribute names, so
+// that a name ends here exactly where it ends for the framework's reader.
+bool isNameChar (juce::juce_wchar c)
 {
-    juce::juce_wchar quote = 0;
+    if (c < 128)
+        return juce::CharacterFunctions::isLetterOrDigit (static_cast<char> (c)) || c == '_' || c == '-' || c == ':' || c == '.';
 
-    for (; ! p.isEmpty(); ++p)
+    return juce::CharacterFunctions::isLetterOrDigit (c);
+}
+
+void skipWhitespace (Pointer& p)
+{
+    while (! p.isEmpty() && juce::CharacterFunctions::isWhitespace (*p))
+        ++p;
+}
+
+// Reads a name; returns false when there is none.
+bool readName (Pointer& p, Pointer& start, int& length)
+{
+    start = p;
+    length = 0;
+
+    while (! p.isEmpty() && isNameChar (*p))
     {
-        const auto c = *p;
-
-        if (quote != 0)
-        {
-            if (c == quote)
-                quote = 0;
-        }
-        else if (c == '"' || c == '\'')
-        {
-            quote = c;
-        }
-        else if (c == '>')
-        {
-            return p;
-        }
+        ++p;
+        ++length;
     }
 
-    return p;
+    return length > 0;
+}
+
+bool sameName (Pointer a, int lengthA, Pointer b, int lengthB)
+{
+    if (lengthA != lengthB)
+        return false;
+
+    for (int i = 0; i < lengthA; ++i)
+        if (a.getAndAdvance() != b.getAndAdvance())
+            return false;
+
+    return true;
+}
+
+struct OpenElement
+{
+    Pointer name;
+    int length;
+};
+
+// Reads the attributes of an opening tag up to and including its end.
+// Returns 1 for "/>", 2 for ">" and 0 for anything the strict form refuses.
+int readRestOfTag (Pointer& p)
+{
+    for (;;)
+    {
+        skipWhitespace (p);
+
+        if (p.isEmpty())
+            return 0;
+
+        if (*p == '/')
+        {
+            ++p;
+            return *p == '>' ? (++p, 1) : 0;
+        }
+
+        if (*p == '>')
+        {
+            ++p;
+            return 2;
+        }
+
+        auto name = p;
+        int length;
+
+        if (! readName (p, name, length))
+            return 0;
+
+        skipWhitespace (p);
+
+        if (*p != '=')
+            return 0;
+
+        ++p;
+        skipWhitespace (p);
+        const auto quote = *p;
+
+        if (quote != '"' && quote != '\'')
+            return 0;
+
+        // A raw '<' is not allowed in an attribute value; our writers escape it.
+        for (++p;; ++p)
+        {
+            if (p.isEmpty() || *p == '<')
+                return 0;
+
+            if (*p == quote)
+                break;
+        }
+
+        ++p;
+    }
 }
 } // namespace
 
+// One forward pass over a strict form of XML: an optional declaration, one
+// root element, elements with quoted attributes, text without markup, closing
+// tags that match. Whatever passes is read by the framework's parser into the
+// same structure, so its recursion can never go deeper than counted here.
 bool GuardedXmlReader::isAcceptable (const juce::String& text, int maxDepth)
 {
-    int depth = 0;
-    bool rootSeen = false, rootClosed = false;
+    auto p = text.getCharPointer();
 
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    skipWhitespace (p);
+
+    if (juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII ("<?xml"), 5) == 0)
     {
-        if (*p != '<')
-        {
-            // Only white space may follow the root; text before it is the
-            // framework's business (it skips a byte-order mark and blanks).
-            if (rootClosed && ! juce::CharacterFunctions::isWhitespace (*p))
-                return false;
-
-            continue;
-        }
-
-        auto next = p + 1;
-
-        if (*next == '!')
-            return false;
-
-        if (*next == '?')
-        {
-            if (rootSeen)
-                return false;
-
-            const auto end = juce::CharacterFunctions::find (next, juce::CharPointer_ASCII ("?>"));
-
-            if (end.isEmpty())
-                return false;
-
-            p = end + 1;
-            continue;
-        }
-
-        const auto end = findTagEnd (next);
+        const auto end = juce::CharacterFunctions::find (p, juce::CharPointer_ASCII ("?>"));
 
         if (end.isEmpty())
             return false;
 
-        if (*next == '/')
-        {
-            if (--depth < 0)
+        for (; p != end; ++p)
+            if (*p == '>')
                 return false;
 
-            rootClosed = (depth == 0);
-        }
-        else
-        {
-            if (rootClosed)
-                return false;
-
-            rootSeen = true;
-
-            if (*(end - 1) == '/')
-                rootClosed = (depth == 0);
-            else if (++depth > maxDepth)
-                return false;
-        }
-
-        p = end;
+        p += 2;
+        skipWhitespace (p);
     }
 
-    return rootClosed;
+    std::vector<OpenElement> open;
+
+    while (! p.isEmpty())
+    {
+        if (*p != '<')
+        {
+            // Text between elements; nothing may follow the root but blanks,
+            // and the root itself must come first.
+            if (open.empty())
+                return false;
+
+            ++p;
+            continue;
+        }
+
+        ++p;
+
+        if (*p == '/')
+        {
+            ++p;
+            auto name = p;
+            int length;
+
+            if (open.empty() || ! readName (p, name, length) || ! sameName (name, length, open.back().name, open.back().length))
+                return false;
+
+            skipWhitespace (p);
+
+            if (*p != '>')
+                return false;
+
+            ++p;
+            open.pop_back();
+
+            if (open.empty())
+            {
+                skipWhitespace (p);
+                return p.isEmpty();
+            }
+
+            continue;
+        }
+
+        // Declarations, entities, comments, CDATA and processing instructions
+        // are refused here: our writers produce none of them.
+        auto name = p;
+        int length;
+
+        if (! readName (p, name, length))
+            return false;
+
+        const auto ending = readRestOfTag (p);
+
+        if (ending == 0)
+            return false;
+
+        if (ending == 1)
+        {
+            if (open.empty())
+            {
+                skipWhitespace (p);
+                return p.isEmpty();
+            }
+
+            continue;
+        }
+
+        if (static_cast<int> (open.size()) >= maxDepth)
+            return false;
+
+        open.push_back ({name, length});
+    }
+
+    return false;
 }
 
 std::unique_ptr<juce::XmlElement> GuardedXmlReader::parse (const juce::String& text, int maxDepth)

@@ -8,12 +8,19 @@
     The framework's reader expands entity declarations without limit, recurses
     once per nesting level and accepts a document whose root is never closed.
     Our own writers produce none of that, so before handing the text to the
-    framework this reader refuses, in one linear pass:
-    - any markup declaration, comment or CDATA section ("<!"),
+    framework this reader checks, in one linear pass, that the text has the
+    strict form our writers produce: an optional XML declaration, one root
+    element, elements whose attributes are all name="value" (either quote,
+    no raw '<' in a value), text without markup, and closing tags that match.
+    It refuses in particular:
+    - any markup declaration, entity declaration, comment or CDATA section
+      ("<!"), and any processing instruction but the leading declaration,
     - nesting deeper than maxDepth elements (the root counts as 1),
     - a document whose root element is not closed, or with a second root or
       anything but white space after it.
-    Refused or malformed text gives nullptr. Any thread; allocates. */
+    Whatever passes, the framework's parser reads into the same structure,
+    so its recursion is bounded by maxDepth. Refused or malformed text gives
+    nullptr. Any thread; allocates. */
 namespace GuardedXmlReader
 {
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int maxDepth);
