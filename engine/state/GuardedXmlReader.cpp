@@ -1,10 +1,21 @@
 #include "engine/state/GuardedXmlReader.h"
 
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace
 {
 using Pointer = juce::String::CharPointerType;
+
+// More attributes on one element than any of our formats writes by far.
+constexpr int maxAttributes = 64;
+
+// More distinct tag and attribute names than any of our formats uses by far.
+// The framework keeps every name it reads in one sorted pool and inserts each
+// new one with a move of those after it, so a few megabytes of distinct names
+// would take seconds to read (and tens of megabytes, minutes).
+constexpr size_t maxDistinctNames = 1024;
 
 // The framework's own rule for the characters of tag and attribute names, so
 // that a name ends here exactly where it ends for the framework's reader.
@@ -22,106 +33,96 @@ void skipWhitespace (Pointer& p)
         ++p;
 }
 
-// Reads a name; returns false when there is none.
-bool readName (Pointer& p, Pointer& start, int& length)
+class Scanner
 {
-    start = p;
-    length = 0;
-
-    while (! p.isEmpty() && isNameChar (*p))
+public:
+    explicit Scanner (Pointer start)
+        : p (start)
     {
-        ++p;
-        ++length;
     }
 
-    return length > 0;
-}
+    bool accepts (int maxDepth)
+    {
+        skipWhitespace (p);
 
-bool sameName (Pointer a, int lengthA, Pointer b, int lengthB)
-{
-    if (lengthA != lengthB)
-        return false;
-
-    for (int i = 0; i < lengthA; ++i)
-        if (a.getAndAdvance() != b.getAndAdvance())
+        if (juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII ("<?xml"), 5) == 0 && ! skipDeclaration())
             return false;
 
-    return true;
-}
+        std::vector<std::string_view> open;
 
-struct OpenElement
-{
-    Pointer name;
-    int length;
-};
-
-// Reads the attributes of an opening tag up to and including its end.
-// Returns 1 for "/>", 2 for ">" and 0 for anything the strict form refuses.
-int readRestOfTag (Pointer& p)
-{
-    for (;;)
-    {
-        skipWhitespace (p);
-
-        if (p.isEmpty())
-            return 0;
-
-        if (*p == '/')
+        while (! p.isEmpty())
         {
+            if (*p != '<')
+            {
+                // Text between elements. The root must come first.
+                if (open.empty())
+                    return false;
+
+                ++p;
+                continue;
+            }
+
             ++p;
-            return *p == '>' ? (++p, 1) : 0;
+
+            if (*p == '/')
+            {
+                ++p;
+
+                if (open.empty() || readName() != open.back())
+                    return false;
+
+                skipWhitespace (p);
+
+                if (*p != '>')
+                    return false;
+
+                ++p;
+                open.pop_back();
+
+                if (open.empty())
+                    return onlyWhitespaceLeft();
+
+                continue;
+            }
+
+            // Declarations, entities, comments, CDATA and processing
+            // instructions end up here with no name: our writers produce none.
+            const auto name = readName();
+
+            if (name.empty() || ! noteName (name))
+                return false;
+
+            const auto ending = readRestOfTag();
+
+            if (ending == Ending::refused)
+                return false;
+
+            if (ending == Ending::empty)
+            {
+                if (open.empty())
+                    return onlyWhitespaceLeft();
+
+                continue;
+            }
+
+            if (static_cast<int> (open.size()) >= maxDepth)
+                return false;
+
+            open.push_back (name);
         }
 
-        if (*p == '>')
-        {
-            ++p;
-            return 2;
-        }
-
-        auto name = p;
-        int length;
-
-        if (! readName (p, name, length))
-            return 0;
-
-        skipWhitespace (p);
-
-        if (*p != '=')
-            return 0;
-
-        ++p;
-        skipWhitespace (p);
-        const auto quote = *p;
-
-        if (quote != '"' && quote != '\'')
-            return 0;
-
-        // A raw '<' is not allowed in an attribute value; our writers escape it.
-        for (++p;; ++p)
-        {
-            if (p.isEmpty() || *p == '<')
-                return 0;
-
-            if (*p == quote)
-                break;
-        }
-
-        ++p;
+        return false;
     }
-}
-} // namespace
 
-// One forward pass over a strict form of XML: an optional declaration, one
-// root element, elements with quoted attributes, text without markup, closing
-// tags that match. Whatever passes is read by the framework's parser into the
-// same structure, so its recursion can never go deeper than counted here.
-bool GuardedXmlReader::isAcceptable (const juce::String& text, int maxDepth)
-{
-    auto p = text.getCharPointer();
+private:
+    enum class Ending
+    {
+        refused,
+        empty, // "/>"
+        open   // ">"
+    };
 
-    skipWhitespace (p);
-
-    if (juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII ("<?xml"), 5) == 0)
+    bool skipDeclaration()
     {
         const auto end = juce::CharacterFunctions::find (p, juce::CharPointer_ASCII ("?>"));
 
@@ -134,82 +135,96 @@ bool GuardedXmlReader::isAcceptable (const juce::String& text, int maxDepth)
 
         p += 2;
         skipWhitespace (p);
+        return true;
     }
 
-    std::vector<OpenElement> open;
-
-    while (! p.isEmpty())
+    bool onlyWhitespaceLeft()
     {
-        if (*p != '<')
-        {
-            // Text between elements; nothing may follow the root but blanks,
-            // and the root itself must come first.
-            if (open.empty())
-                return false;
+        skipWhitespace (p);
+        return p.isEmpty();
+    }
 
+    // The name at p as bytes of the text, empty when there is none.
+    std::string_view readName()
+    {
+        const auto* start = p.getAddress();
+
+        while (! p.isEmpty() && isNameChar (*p))
             ++p;
-            continue;
-        }
 
-        ++p;
+        return {start, static_cast<size_t> (p.getAddress() - start)};
+    }
 
-        if (*p == '/')
+    bool noteName (std::string_view name)
+    {
+        names.insert (name);
+        return names.size() <= maxDistinctNames;
+    }
+
+    // The attributes of an opening tag, up to and including its end; each one
+    // name="value" (either quote) with no raw '<' in the value.
+    Ending readRestOfTag()
+    {
+        for (int attributes = 0; attributes <= maxAttributes; ++attributes)
         {
-            ++p;
-            auto name = p;
-            int length;
+            skipWhitespace (p);
 
-            if (open.empty() || ! readName (p, name, length) || ! sameName (name, length, open.back().name, open.back().length))
-                return false;
+            if (*p == '/')
+            {
+                ++p;
+
+                if (*p != '>')
+                    return Ending::refused;
+
+                ++p;
+                return Ending::empty;
+            }
+
+            if (*p == '>')
+            {
+                ++p;
+                return Ending::open;
+            }
+
+            const auto name = readName();
+
+            if (name.empty() || ! noteName (name))
+                return Ending::refused;
 
             skipWhitespace (p);
 
-            if (*p != '>')
-                return false;
+            if (*p != '=')
+                return Ending::refused;
 
             ++p;
-            open.pop_back();
+            skipWhitespace (p);
+            const auto quote = *p;
 
-            if (open.empty())
-            {
-                skipWhitespace (p);
-                return p.isEmpty();
-            }
+            if (quote != '"' && quote != '\'')
+                return Ending::refused;
 
-            continue;
+            for (++p; *p != quote; ++p)
+                if (p.isEmpty() || *p == '<')
+                    return Ending::refused;
+
+            ++p;
         }
 
-        // Declarations, entities, comments, CDATA and processing instructions
-        // are refused here: our writers produce none of them.
-        auto name = p;
-        int length;
-
-        if (! readName (p, name, length))
-            return false;
-
-        const auto ending = readRestOfTag (p);
-
-        if (ending == 0)
-            return false;
-
-        if (ending == 1)
-        {
-            if (open.empty())
-            {
-                skipWhitespace (p);
-                return p.isEmpty();
-            }
-
-            continue;
-        }
-
-        if (static_cast<int> (open.size()) >= maxDepth)
-            return false;
-
-        open.push_back ({name, length});
+        return Ending::refused;
     }
 
-    return false;
+    Pointer p;
+    std::unordered_set<std::string_view> names;
+};
+} // namespace
+
+// One forward pass over a strict form of XML: an optional declaration, one
+// root element, elements with quoted attributes, text without markup, closing
+// tags that match. Whatever passes is read by the framework's parser into the
+// same structure, so its recursion can never go deeper than counted here.
+bool GuardedXmlReader::isAcceptable (const juce::String& text, int maxDepth)
+{
+    return Scanner (text.getCharPointer()).accepts (maxDepth);
 }
 
 std::unique_ptr<juce::XmlElement> GuardedXmlReader::parse (const juce::String& text, int maxDepth)

@@ -16,6 +16,9 @@
     - any markup declaration, entity declaration, comment or CDATA section
       ("<!"), and any processing instruction but the leading declaration,
     - nesting deeper than maxDepth elements (the root counts as 1),
+    - more than 64 attributes on one element, or more than 1024 distinct
+      tag and attribute names in all (the framework's name pool and trees
+      take time quadratic in their number),
     - a document whose root element is not closed, or with a second root or
       anything but white space after it.
     Whatever passes, the framework's parser reads into the same structure,
