@@ -58,7 +58,11 @@ public:
 
     /** Replaces the parameter tree from a block written by
         getStateInformation and clears the undo history; a block that fails
-        any check is ignored and changes nothing. Allocates. */
+        any check is ignored and changes nothing. The text goes through
+        GuardedXmlReader (no declarations or entities, no nesting beyond the
+        format's, a complete document), and a value that is not a finite
+        number counts as missing: its parameter keeps its current value.
+        Allocates. */
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
