@@ -53,7 +53,8 @@ public:
     void changeProgramName (int, const juce::String&) override {}
 
     /** Writes the parameter tree as single-line XML in the framework's binary
-        wrapper. Allocates; not for the audio thread. */
+        wrapper; a parameter whose value is not finite (a host's NaN) is
+        written with its default. Allocates; not for the audio thread. */
     void getStateInformation (juce::MemoryBlock& destData) override;
 
     /** Replaces the parameter tree from a block written by
