@@ -80,17 +80,6 @@ struct SignalSource
     std::uniform_real_distribution<float> noise {-0.375f, 0.375f};
 };
 
-// The crossover follows FREQ too, and while it retunes its two halves fade
-// to their new responses apart (on their own threads, so the output is not
-// repeatable); that is the crossover's own matter. To see what the all-pass
-// does, these tests keep the crossover where it is: it retunes only when
-// its frequency differs from the target by 0.5 Hz or more.
-void holdCrossover (ProcessorHarness& h)
-{
-    const auto frequency = h.processor.apvts.getRawParameterValue (ParameterIds::frequency)->load();
-    h.access.crossover().crossoverHz = juce::jlimit (40.0f, 700.0f, 2.0f * frequency);
-}
-
 // Largest output peak in a window of the given length, block by block.
 float runFor (ProcessorHarness& h, SignalSource& source, int blockSize, double seconds)
 {
@@ -100,7 +89,6 @@ float runFor (ProcessorHarness& h, SignalSource& source, int blockSize, double s
     for (int done = 0; done < static_cast<int> (seconds * rate); done += blockSize)
     {
         source.fill (buffer);
-        holdCrossover (h);
         h.process (buffer);
         EXPECT_TRUE (allFinite (buffer));
         peak = juce::jmax (peak, peakOf (buffer));
@@ -224,7 +212,7 @@ TEST (AllPassModulation, SingleJumpsStayWithin3dB)
 
 // Every parameter moved to a random value in every block, for two minutes of
 // audio per case: the output stays finite and its peak at most 6 dB above the
-// input's. (The crossover is held as above.)
+// input's.
 TEST (AllPassModulation, RandomAutomationOfEveryParameterStaysWithin6dB)
 {
     const char* const ids[] = {ParameterIds::frequency, ParameterIds::allPassQ, ParameterIds::chnl, ParameterIds::bandSelect, ParameterIds::monoListen, ParameterIds::corrThreshold, ParameterIds::bpassdelay};
@@ -247,7 +235,6 @@ TEST (AllPassModulation, RandomAutomationOfEveryParameterStaysWithin6dB)
 
                 source.fill (buffer);
                 inputPeak = juce::jmax (inputPeak, peakOf (buffer));
-                holdCrossover (h);
                 h.process (buffer);
                 ASSERT_TRUE (allFinite (buffer)) << nameOf (signal) << ", block " << blockSize;
                 outputPeak = juce::jmax (outputPeak, peakOf (buffer));
