@@ -208,6 +208,14 @@ void Tandro_Beta3AudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
         toggleTooltips();
 }
 
+void Tandro_Beta3AudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
+{
+    // The labels' clicks arrive here as their mouse listener; the event's
+    // component says which one. Anything else does nothing.
+    if (e.eventComponent == &presetLabel)
+        presetLabelClicked();
+}
+
 int Tandro_Beta3AudioProcessorEditor::parameterIndexForComponentId (const juce::String& componentId)
 {
     // Only the canonical form counts: "06", "+6" and " 6" name no parameter.

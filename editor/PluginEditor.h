@@ -68,6 +68,27 @@ public:
     /** Sets the six parameters from a valid snapshot; no gesture, no new transaction. */
     void applyParams (const ParamSnapshot&);
 
+    void mouseDown (const juce::MouseEvent&) override;
+
+    // Presets (PluginEditorPresets.cpp).
+    /** The presets folder; not created. */
+    juce::File getPresetsDirectory() const;
+    /** Lists the presets and shows the preset menu under the preset label. */
+    void showPresetMenu();
+    /** Acts on the preset menu's chosen item ID, 0 when it was dismissed. */
+    void presetMenuResult (int itemId);
+    /** Opens the modal name dialog that saves the current setting. */
+    void savePreset();
+    /** A modal box with one "OK" button; the box is deleted, then
+        onDismissed (if any) is called. */
+    void showCustomWarning (const juce::String& title, const juce::String& message, std::function<void()> onDismissed);
+    /** The same box asking "Yes" or "No"; onAnswer gets true for "Yes", then
+        the box is deleted. */
+    void showCustomWarning (const juce::String& title, const juce::String& message, std::function<void (bool)> onAnswer);
+    /** The name of the preset last loaded or saved, or "Default Setting". */
+    const juce::String& getCurrentPresetName() const { return currentPresetName; }
+    bool isPresetMenuOpen() const { return presetMenuOpen; }
+
     /** Look of the two A/B slot buttons: the active slot is the filled one. */
     class ABButtonLnF : public juce::LookAndFeel_V4
     {
@@ -129,12 +150,18 @@ private:
     void showTooltip (const juce::String& text);
     void hideTooltip();
     bool isInsideDisplaySelector (const juce::Component*) const;
+    void presetLabelClicked();
+    void savePresetAs (const juce::String& trimmedName);
+    void writePreset (const juce::File& target, const juce::String& name);
+    void loadPreset (const juce::File&);
+    void setPresetName (const juce::String&);
 
     juce::Image backgroundImage;
     EditorBackground scaledBackground;
     Tandro_Beta3AudioProcessor& audioProcessor;
     bool controlsEnabled = true;
-    // The main and preset menus' open flags and the update checker go here.
+    bool presetMenuOpen = false;
+    // The main menu's open flag and the update checker go here.
 
     AspectRatioConstrainer aspectConstrainer;
     std::unique_ptr<juce::ResizableCornerComponent> resizeCorner;
@@ -158,7 +185,7 @@ private:
     juce::Label tooltipsLabel;
     juce::Label menuLabel;
     juce::Label presetLabel;
-    // The preset name goes here.
+    juce::String currentPresetName {"Default Setting"};
     bool tooltipsOn = false;
     // The secondary windows go here.
     TooltipBox tooltipBox;
