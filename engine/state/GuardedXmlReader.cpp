@@ -144,15 +144,28 @@ private:
         return p.isEmpty();
     }
 
-    // The name at p as bytes of the text, empty when there is none.
+    // The name at p as bytes of the text, empty when there is none. The
+    // framework's reader asserts on a name that XML forbids (one that starts
+    // with a digit, "-" or "."); our writers only write ASCII names that start
+    // with a letter, so any other name counts as none.
     std::string_view readName()
     {
         const auto* start = p.getAddress();
+        bool ascii = true;
 
         while (! p.isEmpty() && isNameChar (*p))
+        {
+            ascii = ascii && *p < 128;
             ++p;
+        }
 
-        return {start, static_cast<size_t> (p.getAddress() - start)};
+        const std::string_view name (start, static_cast<size_t> (p.getAddress() - start));
+
+        if (name.empty() || ! ascii)
+            return {};
+
+        const auto first = name.front();
+        return juce::CharacterFunctions::isLetter (first) || first == '_' || first == ':' ? name : std::string_view {};
     }
 
     bool noteName (std::string_view name)

@@ -16,6 +16,8 @@
     - any markup declaration, entity declaration, comment or CDATA section
       ("<!"), and any processing instruction but the leading declaration,
     - nesting deeper than maxDepth elements (the root counts as 1),
+    - an element or attribute name that is not ASCII or does not start with
+      a letter, "_" or ":" (the framework asserts on those),
     - more than 64 attributes on one element, or more than 1024 distinct
       tag and attribute names in all (the framework's name pool and trees
       take time quadratic in their number),

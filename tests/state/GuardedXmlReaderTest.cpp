@@ -44,6 +44,11 @@ TEST (GuardedXmlReader, RefusesDeclarationsDeepNestingAndIncompleteDocuments)
         "<Tandro/><?xml version=\"1.0\"?>",
         "</Tandro>",
         "",
+        "<Tandro 1d=\"x\"/>",
+        "<Tandro -d=\"x\"/>",
+        "<Tandro><.PARAM/></Tandro>",
+        "</1Tandro>",
+        juce::String::fromUTF8 ("<Tandr\xc3\xa9/>"),
     };
 
     for (const auto& text : refused)
