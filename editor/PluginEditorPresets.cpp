@@ -122,6 +122,11 @@ void Tandro_Beta3AudioProcessorEditor::savePreset()
 
                      if (editor != nullptr && result != 0)
                          editor->savePresetAs (name); });
+
+    // Typing goes straight into the name, selected so that a new name
+    // replaces it; Return and Escape still reach the window's buttons.
+    if (auto* field = window->getTextEditor ("name"))
+        field->grabKeyboardFocus();
 }
 
 void Tandro_Beta3AudioProcessorEditor::savePresetAs (const juce::String& name)

@@ -184,6 +184,7 @@ TEST_F (PresetSaveFlow, KeysAnswerTheDialogs)
 {
     GuiTestSupport::ScopedOnDesktop shown (*editor);
     auto& dialog = openSaveDialog();
+    EXPECT_TRUE (dialog.getTextEditor ("name")->hasKeyboardFocus (false)) << "typing goes into the name";
     dialog.getTextEditor ("name")->setText ("Bass", false);
     juce::Component::SafePointer<juce::AlertWindow> open (&dialog);
 
