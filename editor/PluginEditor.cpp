@@ -210,9 +210,11 @@ void Tandro_Beta3AudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
 
 void Tandro_Beta3AudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
 {
-    // The labels' clicks arrive here as their mouse listener; the event's
-    // component says which one. Anything else does nothing.
-    if (e.eventComponent == &presetLabel)
+    // While bypassed the labels let clicks fall through to the editor itself,
+    // which no branch answers.
+    const auto* clicked = e.eventComponent;
+
+    if (clicked == &presetLabel)
         presetLabelClicked();
 }
 

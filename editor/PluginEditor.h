@@ -43,7 +43,8 @@ public:
     void mouseMove (const juce::MouseEvent&) override;
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
-    /** Clicks on the top row's labels, told apart by the component clicked. */
+    /** A press on one of the header labels: each opens or closes its own
+        thing; presses on anything else do nothing. */
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -67,8 +68,6 @@ public:
     ParamSnapshot captureParams();
     /** Sets the six parameters from a valid snapshot; no gesture, no new transaction. */
     void applyParams (const ParamSnapshot&);
-
-    void mouseDown (const juce::MouseEvent&) override;
 
     // Presets (PluginEditorPresets.cpp).
     /** The presets folder; not created. */
@@ -150,6 +149,8 @@ private:
     void showTooltip (const juce::String& text);
     void hideTooltip();
     bool isInsideDisplaySelector (const juce::Component*) const;
+
+    // Presets (PluginEditorPresets.cpp).
     void presetLabelClicked();
     void savePresetAs (const juce::String& trimmedName);
     void writePreset (const juce::File& target, const juce::String& name);
