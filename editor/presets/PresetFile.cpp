@@ -4,6 +4,7 @@
 #include "engine/state/GuardedXmlReader.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -21,12 +22,51 @@ namespace
 // The root is the only element a preset has.
 constexpr int presetNestingDepth = 1;
 
+// The framework's number reader keeps a written exponent in an int, which
+// overflows past nine digits and then reads "1e4294967297" as 10. Any exponent
+// of more than four digits already means infinity or zero, so a longer one is
+// cut to 9999, which reads the same.
+juce::String withBoundedExponent (const juce::String& text)
+{
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    bool digits = false;
+
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    for (; p.isDigit(); ++p)
+        digits = true;
+
+    if (*p == '.')
+        for (++p; p.isDigit(); ++p)
+            digits = true;
+
+    if (! digits || (*p != 'e' && *p != 'E'))
+        return text;
+
+    ++p;
+
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    while (*p == '0')
+        ++p;
+
+    const auto exponentDigits = p;
+    int count = 0;
+
+    for (; p.isDigit(); ++p)
+        ++count;
+
+    return count <= 4 ? text : juce::String (text.getCharPointer(), exponentDigits) + "9999";
+}
+
 float readValue (const juce::XmlElement& root, const PresetFile::Field& field)
 {
     if (! root.hasAttribute (field.id))
         return field.fallback;
 
-    const auto value = root.getDoubleAttribute (field.id);
+    const auto value = withBoundedExponent (root.getStringAttribute (field.id)).getDoubleValue();
 
     // "nan" and "inf" are numbers to the framework's reader; a preset never
     // holds them, so they count as absent. A finite value beyond float's range
@@ -92,8 +132,27 @@ std::optional<PresetFile::Values> PresetFile::read (const juce::File& file)
     if (in.readIntoMemoryBlock (bytes, maxFileBytes + 1) > (size_t) maxFileBytes)
         return std::nullopt;
 
-    // The same decoding the framework's own file reader applies: UTF-8, with or
-    // without its byte-order mark, or UTF-16 with one.
-    juce::MemoryInputStream text (bytes, false);
-    return parse (text.readEntireStreamAsString());
+    return parseFileBytes (bytes);
+}
+
+std::optional<PresetFile::Values> PresetFile::parseFileBytes (const juce::MemoryBlock& bytes)
+{
+    const auto* data = static_cast<const juce::uint8*> (bytes.getData());
+    const auto size = bytes.getSize();
+
+    if (size == 0)
+        return std::nullopt;
+
+    const bool utf16 = size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data) || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data));
+
+    // A NUL would end the text early and hide what follows from the checks;
+    // no text file holds one.
+    if (! utf16 && std::memchr (data, 0, size) != nullptr)
+        return std::nullopt;
+
+    // The framework's decoding looks at the byte just past the text when that
+    // is a lone byte-order mark, so the text gets a terminator of its own.
+    juce::MemoryBlock terminated (bytes);
+    terminated.append ("\0\0", 2);
+    return parse (juce::String::createStringFromData (terminated.getData(), (int) size));
 }

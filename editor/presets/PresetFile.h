@@ -59,7 +59,12 @@ public:
         are not clamped: the parameters do that. */
     static std::optional<Values> parse (const juce::String& text);
 
-    /** parse() of the file's text; nothing when the file is not a regular
+    /** parse() of a file's bytes, read as UTF-8 (with or without its
+        byte-order mark), as UTF-16 with one, or else as Windows-1252; nothing
+        for bytes that hold a NUL outside UTF-16, which no text file does. */
+    static std::optional<Values> parseFileBytes (const juce::MemoryBlock&);
+
+    /** parseFileBytes() of the file; nothing when the file is not a regular
         file, cannot be read or is larger than maxFileBytes. */
     static std::optional<Values> read (const juce::File&);
 };

@@ -104,6 +104,7 @@ TEST (PresetFile, ParsesWhatItWroteAndToleratesAnyLayout)
         {"names match exactly", presetWith ("Frequency=\"120\" CHNL=\"1\""), fallbacks},
         {"unknown attributes are ignored", presetWith ("name=\"x\" version=\"2\" bpassdelay=\"1\""), fallbacks},
         {"non-finite values fall back", presetWith ("frequency=\"nan\" allPassQ=\"-nan\" chnl=\"inf\" bandSelect=\"-inf\" monoListen=\"NaN\" corrThreshold=\"Infinity\""), fallbacks},
+        {"exponents too long for the framework's int", presetWith ("frequency=\"1e4294967297\" allPassQ=\"-1e-4294967297\" chnl=\"0e99999999999\" bandSelect=\"2e00000000001\""), {300.0f, -0.0f, 0.0f, 20.0f, 0.0f, 0.5f}},
         {"beyond float's range narrows to its largest", presetWith ("frequency=\"1e39\" allPassQ=\"-1e300\""), {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), 0.0f, 0.0f, 0.0f, 0.5f}},
     };
 
@@ -154,6 +155,11 @@ TEST (PresetFile, ReadsOnlyRegularFilesOfPresetSize)
     const auto device = home.presets().getChildFile ("zero.xml");
     ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (device, true));
     EXPECT_FALSE (PresetFile::read (device).has_value()) << "an endless device behind a link";
+
+    // A NUL has no place in a text file and would hide what follows it.
+    const char withNul[] = "<TandroPreset frequency=\"120\"/>\0\xff";
+    EXPECT_FALSE (PresetFile::parseFileBytes (juce::MemoryBlock (withNul, sizeof (withNul) - 1)).has_value());
+    EXPECT_FALSE (PresetFile::parseFileBytes (juce::MemoryBlock ("\xef\xbb\xbf", 3)).has_value()) << "a byte-order mark alone";
 
     juce::String padded = presetWith ("frequency=\"120\"");
     padded << juce::String::repeatedString (" ", PresetFile::maxFileBytes);

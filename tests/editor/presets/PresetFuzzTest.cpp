@@ -8,9 +8,9 @@ namespace
 const juce::String validPreset = PresetFile::toText ({123.4f, 0.707f, 1.0f, 0.0f, 1.0f, 0.25f});
 
 // Pieces that steer mutations towards what the guard and the parser decide on.
-const char* const tokens[] = {"<", ">", "/>", "</", "<!", "<?", "?>", "\"", "'", "=", "&", "&amp;", "&#0;", "&#x110000;", "<!DOCTYPE x [<!ENTITY a \"b\">]>", "<!--", "-->", "<![CDATA[", "]]>", "nan", "-inf", "1e39", "TandroPreset", "frequency=\"", "\r\n", "\0", "\xff", "\xef\xbb\xbf", "<TandroPreset>"};
+const char* const tokens[] = {"<", ">", "/>", "</", "<!", "<?", "?>", "\"", "'", "=", "&", "&amp;", "&#0;", "&#x110000;", "<!DOCTYPE x [<!ENTITY a \"b\">]>", "<!--", "-->", "<![CDATA[", "]]>", "nan", "-inf", "1e39", "TandroPreset", "frequency=\"", "\r\n", "\0", "\xff", "\xef\xbb\xbf", "\xff\xfe", "<TandroPreset>", "&#99999999999;", "1e4294967297", "\xc3"};
 
-juce::String mutate (const juce::String& text, juce::Random& random)
+juce::MemoryBlock mutate (const juce::String& text, juce::Random& random)
 {
     juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
     const int steps = 1 + random.nextInt (4);
@@ -49,19 +49,29 @@ juce::String mutate (const juce::String& text, juce::Random& random)
         }
     }
 
-    return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+    return bytes;
 }
 
-juce::String randomText (juce::Random& random)
+juce::MemoryBlock randomBytes (juce::Random& random)
 {
-    juce::String text;
+    juce::MemoryBlock bytes;
     const int pieces = random.nextInt (40);
 
     for (int i = 0; i < pieces; ++i)
-        text << (random.nextBool() ? juce::String::fromUTF8 (tokens[random.nextInt ((int) std::size (tokens))])
-                                   : juce::String::charToString ((juce::juce_wchar) (1 + random.nextInt (0x7e))));
+    {
+        if (random.nextBool())
+        {
+            const auto* token = tokens[random.nextInt ((int) std::size (tokens))];
+            bytes.append (token, juce::jmax ((size_t) 1, strlen (token)));
+        }
+        else
+        {
+            const auto byte = (char) random.nextInt (256);
+            bytes.append (&byte, 1);
+        }
+    }
 
-    return text;
+    return bytes;
 }
 
 bool allFinite (const PresetFile::Values& values)
@@ -71,8 +81,8 @@ bool allFinite (const PresetFile::Values& values)
 }
 } // namespace
 
-// Random and mutated texts: the parser never crashes and what it accepts is
-// always six finite numbers.
+// Random and mutated file contents: the reader never crashes or reads out of
+// bounds, and what it accepts is always six finite numbers.
 TEST (PresetFuzz, ParserAcceptsOnlyFiniteValues)
 {
     juce::Random random (20270101);
@@ -80,12 +90,12 @@ TEST (PresetFuzz, ParserAcceptsOnlyFiniteValues)
 
     for (int i = 0; i < 20000; ++i)
     {
-        const auto text = (i % 4 == 0) ? randomText (random) : mutate (validPreset, random);
+        const auto bytes = (i % 4 == 0) ? randomBytes (random) : mutate (validPreset, random);
 
-        if (const auto values = PresetFile::parse (text))
+        if (const auto values = PresetFile::parseFileBytes (bytes))
         {
             ++accepted;
-            ASSERT_TRUE (allFinite (*values)) << text;
+            ASSERT_TRUE (allFinite (*values)) << bytes.toString();
         }
         else
         {
@@ -113,8 +123,8 @@ TEST_F (PresetFuzzLoad, RefusedFilesChangeNothing)
         editor->presetMenuResult (PresetMenu::firstPresetId); // Start
         const auto before = plainValues();
 
-        const auto text = mutate (validPreset, random);
-        juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        const auto bytes = mutate (validPreset, random);
+        const auto text = bytes.toString();
         ASSERT_TRUE (fuzzed.replaceWithData (bytes.getData(), bytes.getSize()));
         const bool accepted = PresetFile::read (fuzzed).has_value();
 

@@ -60,14 +60,15 @@ TEST_F (PresetMenuFlow, LabelOpensTheMenuUnderItAndASecondClickClosesIt)
 
 TEST_F (PresetMenuFlow, MenuResultAfterTheWindowClosedDoesNothing)
 {
-    GuiTestSupport::ScopedOnDesktop shown (*editor);
+    // On the desktop for the test's whole length: the window goes with the editor.
+    editor->addToDesktop (0);
+    editor->setVisible (true);
     clickPresetLabel();
     ASSERT_TRUE (DialogDriver::pumpUntil ([]
                                           { return shownMenu() != nullptr; }));
 
     // As the host's wrapper does: dismiss, then destroy at once.
     juce::PopupMenu::dismissAllActiveMenus();
-    editor->removeFromDesktop();
     editor.reset();
     DialogDriver::pumpUntil ([]
                              { return shownMenu() == nullptr; });
