@@ -7,7 +7,7 @@ namespace
 {
 const juce::String validPreset = PresetFile::toText ({123.4f, 0.707f, 1.0f, 0.0f, 1.0f, 0.25f});
 
-// Pieces that steer mutations towards what the guard and the parser decide on.
+// Tokens that steer mutations towards what the guard and the parser decide on.
 const char* const tokens[] = {"<", ">", "/>", "</", "<!", "<?", "?>", "\"", "'", "=", "&", "&amp;", "&#0;", "&#x110000;", "<!DOCTYPE x [<!ENTITY a \"b\">]>", "<!--", "-->", "<![CDATA[", "]]>", "nan", "-inf", "1e39", "TandroPreset", "frequency=\"", "\r\n", "\0", "\xff", "\xef\xbb\xbf", "\xff\xfe", "<TandroPreset>", "&#99999999999;", "1e4294967297", "\xc3"};
 
 juce::MemoryBlock mutate (const juce::String& text, juce::Random& random)
@@ -55,9 +55,9 @@ juce::MemoryBlock mutate (const juce::String& text, juce::Random& random)
 juce::MemoryBlock randomBytes (juce::Random& random)
 {
     juce::MemoryBlock bytes;
-    const int pieces = random.nextInt (40);
+    const int runs = random.nextInt (40);
 
-    for (int i = 0; i < pieces; ++i)
+    for (int i = 0; i < runs; ++i)
     {
         if (random.nextBool())
         {
