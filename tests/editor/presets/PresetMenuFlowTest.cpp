@@ -206,6 +206,6 @@ TEST_F (PresetMenuFlow, OpenPresetFolderHandsItsPathToTheDesktop)
     FakeDesktopOpener opener;
     editor->presetMenuResult (PresetMenu::openFolderId);
     juce::Thread::sleep (300);
-    EXPECT_FALSE (opener.wasStarted()) << "a missing folder opens nothing";
+    EXPECT_FALSE (opener.wasOpened()) << "a missing folder opens nothing";
     EXPECT_FALSE (home.presets().exists());
 }
