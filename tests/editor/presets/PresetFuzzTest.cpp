@@ -95,7 +95,7 @@ TEST (PresetFuzz, ParserAcceptsOnlyFiniteValues)
         if (const auto values = PresetFile::parseFileBytes (bytes))
         {
             ++accepted;
-            ASSERT_TRUE (allFinite (*values)) << bytes.toString();
+            ASSERT_TRUE (allFinite (*values)) << "round " << i;
         }
         else
         {
@@ -124,7 +124,6 @@ TEST_F (PresetFuzzLoad, RefusedFilesChangeNothing)
         const auto before = plainValues();
 
         const auto bytes = mutate (validPreset, random);
-        const auto text = bytes.toString();
         ASSERT_TRUE (fuzzed.replaceWithData (bytes.getData(), bytes.getSize()));
         const bool accepted = PresetFile::read (fuzzed).has_value();
 
@@ -132,8 +131,8 @@ TEST_F (PresetFuzzLoad, RefusedFilesChangeNothing)
 
         if (! accepted)
         {
-            ASSERT_EQ (plainValues(), before) << text;
-            ASSERT_EQ (editor->getCurrentPresetName(), "Start") << text;
+            ASSERT_EQ (plainValues(), before) << "round " << i;
+            ASSERT_EQ (editor->getCurrentPresetName(), "Start") << "round " << i;
             continue;
         }
 
@@ -144,9 +143,9 @@ TEST_F (PresetFuzzLoad, RefusedFilesChangeNothing)
             auto* parameter = processor.apvts.getParameter (field.id);
             const auto plain = processor.apvts.getRawParameterValue (field.id)->load();
             const auto& range = parameter->getNormalisableRange();
-            ASSERT_TRUE (std::isfinite (plain)) << text;
-            ASSERT_GE (plain, range.start) << text;
-            ASSERT_LE (plain, range.end) << text;
+            ASSERT_TRUE (std::isfinite (plain)) << "round " << i;
+            ASSERT_GE (plain, range.start) << "round " << i;
+            ASSERT_LE (plain, range.end) << "round " << i;
         }
     }
 }
