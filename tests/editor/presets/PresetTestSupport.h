@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <unistd.h>
 
 /** Points the user's home, and with it the presets folder, at a fresh
     temporary folder for the scope, so that no test reads or writes the real
@@ -42,7 +43,10 @@ struct ScopedPresetHome
         return file;
     }
 
-    juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tandro presets home", "");
+    // Test processes run side by side: the name is this process's own, as
+    // picking a free name is no claim on it.
+    juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("tandro presets home " + juce::String ((int) getpid()) + " " + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()), "");
     std::optional<juce::String> oldHome;
 };
 
