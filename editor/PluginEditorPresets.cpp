@@ -115,6 +115,14 @@ void Tandro_Beta3AudioProcessorEditor::savePreset()
     window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
+    // Whenever the window gets the keyboard focus, at once or once the window
+    // manager hands it over, the name takes it, selected, so that typing
+    // replaces it; Return and Escape still reach the window's buttons.
+    window->setWantsKeyboardFocus (false);
+
+    if (auto* field = window->getTextEditor ("name"))
+        field->setExplicitFocusOrder (1);
+
     showModally (*window, *this, [editor = EditorPointer (this), window] (int result)
                  {
                      const auto name = window->getTextEditorContents ("name").trim();
@@ -122,11 +130,6 @@ void Tandro_Beta3AudioProcessorEditor::savePreset()
 
                      if (editor != nullptr && result != 0)
                          editor->savePresetAs (name); });
-
-    // Typing goes straight into the name, selected so that a new name
-    // replaces it; Return and Escape still reach the window's buttons.
-    if (auto* field = window->getTextEditor ("name"))
-        field->grabKeyboardFocus();
 }
 
 void Tandro_Beta3AudioProcessorEditor::savePresetAs (const juce::String& name)

@@ -184,7 +184,16 @@ TEST_F (PresetSaveFlow, KeysAnswerTheDialogs)
 {
     GuiTestSupport::ScopedOnDesktop shown (*editor);
     auto& dialog = openSaveDialog();
-    EXPECT_TRUE (dialog.getTextEditor ("name")->hasKeyboardFocus (false)) << "typing goes into the name";
+    // Whenever the window has the keyboard focus, the name has it. Test
+    // programs share one display, so the window manager may hand this window
+    // the focus late or not at all; where the focus then goes is fixed.
+    auto* field = dialog.getTextEditor ("name");
+    EXPECT_EQ (dialog.createKeyboardFocusTraverser()->getDefaultComponent (&dialog), field);
+
+    const auto windowFocused = pumpUntil ([&]
+                                          { return dialog.getPeer() != nullptr && dialog.getPeer()->isFocused(); });
+    EXPECT_TRUE (! windowFocused || field->hasKeyboardFocus (false)) << "typing goes into the name";
+
     dialog.getTextEditor ("name")->setText ("Bass", false);
     juce::Component::SafePointer<juce::AlertWindow> open (&dialog);
 
