@@ -190,9 +190,9 @@ TEST_F (PresetSaveFlow, KeysAnswerTheDialogs)
     auto* field = dialog.getTextEditor ("name");
     EXPECT_EQ (dialog.createKeyboardFocusTraverser()->getDefaultComponent (&dialog), field);
 
-    const auto windowFocused = pumpUntil ([&]
-                                          { return dialog.getPeer() != nullptr && dialog.getPeer()->isFocused(); });
-    EXPECT_TRUE (! windowFocused || field->hasKeyboardFocus (false)) << "typing goes into the name";
+    pumpUntil ([&]
+               { return field->hasKeyboardFocus (false); });
+    EXPECT_TRUE (field->hasKeyboardFocus (false) || ! dialog.getPeer()->isFocused()) << "typing goes into the name";
 
     dialog.getTextEditor ("name")->setText ("Bass", false);
     juce::Component::SafePointer<juce::AlertWindow> open (&dialog);
