@@ -206,15 +206,7 @@ void Tandro_Beta3AudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
 
     if (clicked == &tooltipsLabel)
         toggleTooltips();
-}
-
-void Tandro_Beta3AudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
-{
-    // While bypassed the labels let clicks fall through to the editor itself,
-    // which no branch answers.
-    const auto* clicked = e.eventComponent;
-
-    if (clicked == &presetLabel)
+    else if (clicked == &presetLabel)
         presetLabelClicked();
 }
 
