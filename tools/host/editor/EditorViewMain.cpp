@@ -154,7 +154,7 @@ int main (int argc, char* argv[])
     else
     {
         juce::String error;
-        plugin = HostedPlugin::load (juce::File (args[0]), {sampleRate, blockSize}, error);
+        plugin = HostedPlugin::load (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), {sampleRate, blockSize}, error);
 
         if (plugin == nullptr)
         {
