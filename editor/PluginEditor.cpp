@@ -95,6 +95,8 @@ Tandro_Beta3AudioProcessorEditor::Tandro_Beta3AudioProcessorEditor (Tandro_Beta3
 
 Tandro_Beta3AudioProcessorEditor::~Tandro_Beta3AudioProcessorEditor()
 {
+    closeMenuAndWindows();
+
     // Every look is detached before any look member goes: the button looks
     // are declared after the buttons they serve and so are destroyed first.
     detachSlotAndUndoLooks();
@@ -208,6 +210,8 @@ void Tandro_Beta3AudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
         toggleTooltips();
     else if (clicked == &presetLabel)
         presetLabelClicked();
+    else if (clicked == &menuLabel)
+        toggleMainMenu();
 }
 
 int Tandro_Beta3AudioProcessorEditor::parameterIndexForComponentId (const juce::String& componentId)

@@ -11,7 +11,10 @@
 #include "editor/widgets/BacklitButton.h"
 #include "editor/widgets/EditableSlider.h"
 #include "editor/widgets/RoundedPowerButton.h"
+#include "editor/windows/AdvancedSettingsWindow.h"
+#include "editor/windows/CreditsWindow.h"
 #include "engine/processor/PluginProcessor.h"
+#include "update/UpdateChecker.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -68,6 +71,20 @@ public:
     ParamSnapshot captureParams();
     /** Sets the six parameters from a valid snapshot; no gesture, no new transaction. */
     void applyParams (const ParamSnapshot&);
+
+    // The main menu and what it opens (PluginEditorMenu.cpp).
+    void toggleMainMenu();
+    static juce::PopupMenu createMainMenu();
+    void showMenu();
+    void mainMenuChosen (int itemId);
+    void openCreditsWindow();
+    void openSettingsWindow();
+    bool isMenuLookInUse();
+    void closeMenuAndWindows();
+    /** The menu's "Check for Updates": runs the update check over this
+        window (PluginEditorUpdates.cpp). */
+    void startUpdateCheck();
+    friend class EditorMenuTestAccess;
 
     // Presets (PluginEditorPresets.cpp).
     /** The presets folder; not created. */
@@ -161,8 +178,9 @@ private:
     EditorBackground scaledBackground;
     Tandro_Beta3AudioProcessor& audioProcessor;
     bool controlsEnabled = true;
+    bool mainMenuOpen = false;
     bool presetMenuOpen = false;
-    // The main menu's open flag and the update checker go here.
+    UpdateChecker updateChecker;
 
     AspectRatioConstrainer aspectConstrainer;
     std::unique_ptr<juce::ResizableCornerComponent> resizeCorner;
@@ -188,7 +206,10 @@ private:
     juce::Label presetLabel;
     juce::String currentPresetName {"Default Setting"};
     bool tooltipsOn = false;
-    // The secondary windows go here.
+    // The secondary windows are top-level windows of their own; the editor
+    // deletes them when it goes.
+    AdvancedSettingsWindow* settingsWindow = nullptr;
+    CreditsWindow* creditsWindow = nullptr;
     TooltipBox tooltipBox;
     std::map<juce::Component*, juce::String> tooltipTexts;
     std::unique_ptr<LirandexDisplay> correlationDisplay;

@@ -14,6 +14,7 @@ packages=(
     libhwy-dev libfftw3-dev
     xvfb xauth x11-utils matchbox-window-manager
     jalv jackd2 libjack-jackd2-dev
+    groff perl netpbm libtiff-tools poppler-utils
 )
 
 missing=()
