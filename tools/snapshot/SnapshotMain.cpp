@@ -12,40 +12,56 @@
 #include "engine/processor/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
 #include <iostream>
 
 namespace
 {
-void feedSignal (Tandro_Beta3AudioProcessor& processor, double rate, int seconds)
+/** A stereo test signal whose low end has drifted apart: a 55 Hz bass and
+    noise, the same on both channels, but turned on the left by the phase of a
+    second-order all-pass at 80 Hz, as a second microphone or a widener would.
+    With the fix on the right channel at its defaults, the window shows the
+    low bands pulled back into phase. */
+class TestSignal
 {
-    constexpr int blockSize = 512;
-    processor.setPlayConfigDetails (2, 2, rate, blockSize);
-    processor.prepareToPlay (rate, blockSize);
-
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    juce::Random random (7);
-    double phase = 0.0;
-
-    for (int block = 0; block < (int) (seconds * rate) / blockSize; ++block)
+public:
+    TestSignal (Tandro_Beta3AudioProcessor& p, double sampleRate)
+        : processor (p)
+        , rate (sampleRate)
     {
-        for (int i = 0; i < blockSize; ++i)
-        {
-            // A 55 Hz bass a quarter turn apart on the two channels, with noise
-            // that is the same on both above it.
-            const auto bass = 0.4f * (float) std::sin (phase);
-            const auto bassLate = 0.4f * (float) std::sin (phase - juce::MathConstants<double>::halfPi);
-            const auto air = 0.1f * (random.nextFloat() - 0.5f);
-            buffer.setSample (0, i, bass + air);
-            buffer.setSample (1, i, bassLate + air);
-            phase += juce::MathConstants<double>::twoPi * 55.0 / rate;
-        }
-
-        processor.processBlock (buffer, midi);
+        turn.coefficients = juce::dsp::IIR::Coefficients<float>::makeAllPass (rate, 80.0, 0.71);
+        processor.setPlayConfigDetails (2, 2, rate, blockSize);
+        processor.prepareToPlay (rate, blockSize);
     }
-}
+
+    void play (double seconds)
+    {
+        for (int block = 0; block < (int) (seconds * rate) / blockSize; ++block)
+        {
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const auto x = 0.4f * (float) std::sin (phase) + 0.2f * (random.nextFloat() - 0.5f);
+                buffer.setSample (0, i, turn.processSample (x));
+                buffer.setSample (1, i, x);
+                phase += juce::MathConstants<double>::twoPi * 55.0 / rate;
+            }
+
+            processor.processBlock (buffer, midi);
+        }
+    }
+
+private:
+    static constexpr int blockSize = 512;
+    Tandro_Beta3AudioProcessor& processor;
+    double rate;
+    juce::AudioBuffer<float> buffer {2, blockSize};
+    juce::MidiBuffer midi;
+    juce::Random random {7};
+    juce::dsp::IIR::Filter<float> turn;
+    double phase = 0.0;
+};
 
 bool writePng (const juce::Image& image, const juce::File& file)
 {
@@ -70,7 +86,8 @@ int main (int argc, char** argv)
     const auto width = argc > 2 ? juce::jlimit (500, 1200, std::atoi (argv[2])) : 620;
 
     Tandro_Beta3AudioProcessor processor;
-    feedSignal (processor, 48000.0, 4);
+    TestSignal signal (processor, 48000.0);
+    signal.play (4.0);
 
     bool ok = true;
     {
@@ -81,7 +98,7 @@ int main (int argc, char** argv)
         // Let the refresh and the display catch up with the meters.
         for (int i = 0; i < 20; ++i)
         {
-            feedSignal (processor, 48000.0, 0);
+            signal.play (0.04);
             juce::MessageManager::getInstance()->runDispatchLoopUntil (40);
         }
 
