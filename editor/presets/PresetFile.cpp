@@ -1,4 +1,5 @@
 #include "editor/presets/PresetFile.h"
+#include "engine/state/NumberText.h"
 
 #include "engine/processor/ParameterIds.h"
 #include "engine/state/GuardedXmlReader.h"
@@ -22,51 +23,12 @@ namespace
 // The root is the only element a preset has.
 constexpr int presetNestingDepth = 1;
 
-// The framework's number reader keeps a written exponent in an int, which
-// overflows past nine digits and then reads "1e4294967297" as 10. Any exponent
-// of more than four digits already means infinity or zero, so a longer one is
-// cut to 9999, which reads the same.
-juce::String withBoundedExponent (const juce::String& text)
-{
-    auto p = text.getCharPointer().findEndOfWhitespace();
-    bool digits = false;
-
-    if (*p == '-' || *p == '+')
-        ++p;
-
-    for (; p.isDigit(); ++p)
-        digits = true;
-
-    if (*p == '.')
-        for (++p; p.isDigit(); ++p)
-            digits = true;
-
-    if (! digits || (*p != 'e' && *p != 'E'))
-        return text;
-
-    ++p;
-
-    if (*p == '-' || *p == '+')
-        ++p;
-
-    while (*p == '0')
-        ++p;
-
-    const auto exponentDigits = p;
-    int count = 0;
-
-    for (; p.isDigit(); ++p)
-        ++count;
-
-    return count <= 4 ? text : juce::String (text.getCharPointer(), exponentDigits) + "9999";
-}
-
 float readValue (const juce::XmlElement& root, const PresetFile::Field& field)
 {
     if (! root.hasAttribute (field.id))
         return field.fallback;
 
-    const auto value = withBoundedExponent (root.getStringAttribute (field.id)).getDoubleValue();
+    const auto value = NumberText::withBoundedExponent (root.getStringAttribute (field.id)).getDoubleValue();
 
     // "nan" and "inf" are numbers to the framework's reader; a preset never
     // holds them, so they count as absent. A finite value beyond float's range

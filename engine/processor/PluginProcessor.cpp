@@ -1,6 +1,7 @@
 #include "engine/processor/PluginProcessor.h"
 
 #include "engine/processor/ParameterIds.h"
+#include "engine/state/NumberText.h"
 #include "engine/state/StateBlock.h"
 
 namespace
@@ -119,7 +120,16 @@ void Tandro_Beta3AudioProcessor::replaceNonFiniteValues (juce::ValueTree& tree)
     {
         const auto id = child[idProperty].toString();
 
-        if (child.hasProperty (valueProperty) && apvts.getParameter (id) != nullptr && ! holdsFiniteValue (child))
+        if (! child.hasProperty (valueProperty) || apvts.getParameter (id) == nullptr)
+            continue;
+
+        const auto text = child[valueProperty].toString();
+        const auto bounded = NumberText::withBoundedExponent (text);
+
+        if (bounded != text)
+            child.setProperty (valueProperty, bounded, nullptr);
+
+        if (! holdsFiniteValue (child))
             child.setProperty (valueProperty, finitePlainValue (id), nullptr);
     }
 }

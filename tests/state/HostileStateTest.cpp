@@ -132,7 +132,7 @@ TEST_F (HostileRestore, EveryCutOfAValidStateIsABadBlock)
 // afterwards holds finite values in range.
 TEST (HostileStateValues, NonFiniteValuesKeepTheCurrentValue)
 {
-    const char* const badTexts[] = {"nan", "-nan", "inf", "-inf", "1e39", "-1e39", "NaN", "Infinity"};
+    const char* const badTexts[] = {"nan", "-nan", "inf", "-inf", "1e39", "-1e39", "NaN", "Infinity", "1e4294967297", "-3e4294967300"};
 
     for (const auto* id : allIds)
         for (const auto* bad : badTexts)
