@@ -1,6 +1,7 @@
 #include "editor/PluginEditor.h"
 
 #include "editor/EditorLayout.h"
+#include "editor/looks/LabelColour.h"
 #include "editor/looks/TandroColors.h"
 #include "editor/looks/TandroFonts.h"
 #include "engine/processor/ParameterIds.h"
@@ -9,8 +10,6 @@
 
 namespace
 {
-const juce::Colour labelTextColour {0xffb2ffff};
-
 // U+25B2 and U+25BC: the fold button shows where the display will go.
 const char* const unfoldedArrow = "\xe2\x96\xb2";
 const char* const foldedArrow = "\xe2\x96\xbc";

@@ -1,12 +1,11 @@
 // The looks of the window's small text buttons, nested in the editor class.
 #include "editor/PluginEditor.h"
 
+#include "editor/looks/LabelColour.h"
 #include "editor/looks/TandroFonts.h"
 
 namespace
 {
-const juce::Colour paleCyan {0xffb2ffff};
-
 /** A rounded box inset by one pixel: filled, then outlined one pixel wide. */
 void drawBox (juce::Graphics& g, const juce::Button& button, juce::Colour fill, juce::Colour outline)
 {
@@ -30,24 +29,24 @@ Tandro_Beta3AudioProcessorEditor::ABButtonLnF::~ABButtonLnF() = default;
 
 void Tandro_Beta3AudioProcessorEditor::ABButtonLnF::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool, bool)
 {
-    drawBox (g, button, button.getToggleState() ? paleCyan : juce::Colours::black, paleCyan);
+    drawBox (g, button, button.getToggleState() ? labelTextColour : juce::Colours::black, labelTextColour);
 }
 
 void Tandro_Beta3AudioProcessorEditor::ABButtonLnF::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
-    drawText (g, button, button.getToggleState() ? juce::Colours::black : paleCyan, 0.75f);
+    drawText (g, button, button.getToggleState() ? juce::Colours::black : labelTextColour, 0.75f);
 }
 
 Tandro_Beta3AudioProcessorEditor::UndoRedoLnF::~UndoRedoLnF() = default;
 
 void Tandro_Beta3AudioProcessorEditor::UndoRedoLnF::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool, bool)
 {
-    drawBox (g, button, juce::Colours::black, paleCyan);
+    drawBox (g, button, juce::Colours::black, labelTextColour);
 }
 
 void Tandro_Beta3AudioProcessorEditor::UndoRedoLnF::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
-    drawText (g, button, paleCyan, 0.85f);
+    drawText (g, button, labelTextColour, 0.85f);
 }
 
 Tandro_Beta3AudioProcessorEditor::ChevronLnF::~ChevronLnF() = default;

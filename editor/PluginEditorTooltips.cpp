@@ -3,12 +3,11 @@
 
 #include "editor/PluginEditor.h"
 
+#include "editor/looks/LabelColour.h"
 #include "editor/tooltips/TooltipTexts.h"
 
 namespace
 {
-const juce::Colour labelTextColour {0xffb2ffff};
-
 /** The display's tooltip shows while the pointer is in its top 8 %. */
 bool inDisplayTopZone (int y, int displayHeight)
 {
