@@ -29,8 +29,9 @@ std::atomic<int> bandLoopChoice {(int) Lirandex::widestBandLoop()};
 
 } // namespace
 
-Lirandex::Lirandex (bool treatUnfilled)
+Lirandex::Lirandex (bool treatUnfilled, float highestAnalysed)
     : treatUnfilledAsCorrelated (treatUnfilled)
+    , highestAnalysedHz (highestAnalysed)
 {
     applyLayout (1);
     publishSnapshot();
@@ -55,8 +56,16 @@ void Lirandex::applyLayout (int index) noexcept
     const auto chosen = layout (index);
     numBands = chosen.numBands;
 
+    numAnalysedBands = 0;
+
     for (int i = 0; i < numBands; ++i)
+    {
         bands[(size_t) i].centreHz = chosen.centres[i];
+
+        // Centres rise with the index, so the analysed bands are a prefix.
+        if (chosen.centres[i] <= highestAnalysedHz)
+            numAnalysedBands = i + 1;
+    }
 
     resolution = index;
 }
@@ -209,6 +218,7 @@ void Lirandex::process (const juce::AudioBuffer<float>& buffer)
     }
 
     analyseBands (numSamples);
+    countUnanalysedBands (numSamples);
     forgetNonFiniteBands();
     publishSnapshot();
 }
@@ -243,17 +253,41 @@ void Lirandex::analyseBands (int numSamples) noexcept
     switch ((BandLoop) bandLoopChoice.load (std::memory_order_relaxed))
     {
         case BandLoop::avx512:
-            LirandexBandLoops::analyseAvx512 (bands.data(), numBands, left, right, numSamples);
+            LirandexBandLoops::analyseAvx512 (bands.data(), numAnalysedBands, left, right, numSamples);
             return;
         case BandLoop::avx:
-            LirandexBandLoops::analyseAvx (bands.data(), numBands, left, right, numSamples);
+            LirandexBandLoops::analyseAvx (bands.data(), numAnalysedBands, left, right, numSamples);
             return;
         case BandLoop::baseline:
             break;
     }
 #endif
 
-    LirandexBandLoops::analyseBaseline (bands.data(), numBands, left, right, numSamples);
+    LirandexBandLoops::analyseBaseline (bands.data(), numAnalysedBands, left, right, numSamples);
+}
+
+void Lirandex::countUnanalysedBands (int numSamples) noexcept
+{
+    // The bands above the limit are not filtered, but their window counts run
+    // as if they were: a later layout may make such a slot an analysed band,
+    // and a reset leaves its count running, so its first window then ends
+    // where it would without the limit. The counts halve as the band loop's
+    // do; the filled flags stay down, since nothing was summed.
+    for (int i = numAnalysedBands; i < numBands; ++i)
+    {
+        auto& band = bands[(size_t) i];
+
+        for (int left = numSamples; left > 0;)
+        {
+            const auto toGo = band.windowSamples - band.sampleCount;
+            const auto steps = toGo < 1 ? 1 : juce::jmin (toGo, left);
+            band.sampleCount += steps;
+            left -= steps;
+
+            if (band.sampleCount >= band.windowSamples)
+                band.sampleCount = band.windowSamples / 2;
+        }
+    }
 }
 
 Lirandex::BandLoop Lirandex::widestBandLoop() noexcept

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
 
 /** Multi-band stereo correlation meter.
 
@@ -89,8 +90,16 @@ public:
 
     /** Builds the meter in the third-octave layout and publishes a first
         snapshot (31 bands, all zero, none filled). No band-pass is designed
-        until `prepare`. Allocates; call it off the audio thread. */
-    explicit Lirandex (bool treatUnfilledAsCorrelated);
+        until `prepare`. Allocates; call it off the audio thread.
+
+        Only the bands whose centre lies at or below `highestAnalysedHz` are
+        filtered and summed; a meter whose reader looks at the low bands alone
+        need not spend most of its time on the others. Every band above the
+        limit holds what a band holds before its first sample (correlation 0,
+        no signal, not filled, sums 0) for as long as the layout stays, in
+        every snapshot, while its window count runs on as if it were analysed; the bands at or below it read bit for bit what they
+        read without the limit. */
+    explicit Lirandex (bool treatUnfilledAsCorrelated, float highestAnalysedHz = std::numeric_limits<float>::infinity());
 
     /** Readies the meter for a new run at the given rate and largest block:
         sizes the working buffers, takes a waiting resolution request, resets
@@ -180,7 +189,10 @@ public:
 
     //==============================================================================
     const bool treatUnfilledAsCorrelated;
+    const float highestAnalysedHz;
     int numBands = 31;
+    /** The active bands that are analysed: the lowest ones, up to the limit. */
+    int numAnalysedBands = 31;
     int resolution = 1;
     std::array<BandProcessor, maxBands> bands;
     juce::AudioBuffer<double> scratchLeft {1, 0};
@@ -208,6 +220,7 @@ private:
     bool takeResolutionRequest();
     void ensureScratchHolds (int numSamples);
     void analyseBands (int numSamples) noexcept;
+    void countUnanalysedBands (int numSamples) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lirandex)
 };

@@ -2,6 +2,7 @@
 
 #include "engine/crossover/LinearPhaseCrossover.h"
 #include "engine/meter/Lirandex.h"
+#include "engine/processor/FixDecision.h"
 #include "engine/processor/ModulatedAllPass.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -149,8 +150,11 @@ private:
     int bypassWritePos = 0;
 
 public:
+    /** Feeds the display: every band of every layout. */
     Lirandex outputMeter {false};
-    Lirandex inputMeter {true};
+    /** Read only by the fix decision, which averages the bands up to
+        FixDecision::highestBandHz; the bands above are never analysed. */
+    Lirandex inputMeter {true, FixDecision::highestBandHz};
 
 private:
     float holdRemainingSec = 0.0f;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <tuple>
 
@@ -15,6 +17,7 @@ struct OracleCase
     double sampleRate;
     int maxBlock;
     int seed;
+    float highestAnalysedHz = std::numeric_limits<float>::infinity();
 };
 
 /** A block whose channels share a random part of their noise, at a random
@@ -55,6 +58,31 @@ std::string loopName (Lirandex::BandLoop loop)
     return "baseline";
 }
 
+enum class Slot
+{
+    compared,
+    untouched, // active, above the limit: holds the state of a band that has seen no sample, but for its count
+    unread     // inactive under a limit: holds another history than the oracle's, and nothing reads it
+};
+
+Slot slotOf (const Lirandex& fast, size_t i)
+{
+    if (i >= (size_t) fast.numBands)
+        return std::isfinite (fast.highestAnalysedHz) ? Slot::unread : Slot::compared;
+
+    return fast.bands[i].centreHz <= fast.highestAnalysedHz ? Slot::compared : Slot::untouched;
+}
+
+void expectUntouched (const Lirandex::BandProcessor& band, size_t i)
+{
+    ASSERT_EQ (bitsOf (band.sumLL), bitsOf (0.0f)) << "band " << i;
+    ASSERT_EQ (bitsOf (band.sumRR), bitsOf (0.0f)) << "band " << i;
+    ASSERT_EQ (bitsOf (band.sumLR), bitsOf (0.0f)) << "band " << i;
+    ASSERT_EQ (bitsOf (band.correlation), bitsOf (0.0f)) << "band " << i;
+    ASSERT_FALSE (band.filled) << "band " << i;
+    ASSERT_FALSE (band.hasSignal) << "band " << i;
+}
+
 void expectSameState (const Lirandex& fast, const Lirandex& oracle)
 {
     ASSERT_EQ (fast.numBands, oracle.numBands);
@@ -64,26 +92,55 @@ void expectSameState (const Lirandex& fast, const Lirandex& oracle)
     {
         const auto& a = fast.bands[i];
         const auto& b = oracle.bands[i];
+        ASSERT_EQ (a.centreHz, b.centreHz) << "band " << i;
+        ASSERT_EQ (a.windowSamples, b.windowSamples) << "band " << i;
+        const auto slot = slotOf (fast, i);
+
+        // The count runs on above the limit, so that a band that becomes
+        // analysed under another layout completes its windows where the
+        // oracle does.
+        if (slot != Slot::unread)
+        {
+            ASSERT_EQ (a.sampleCount, b.sampleCount) << "band " << i;
+        }
+
+        if (slot == Slot::untouched)
+            expectUntouched (a, i);
+
+        if (slot != Slot::compared)
+            continue;
+
         ASSERT_EQ (bitsOf (a.sumLL), bitsOf (b.sumLL)) << "band " << i;
         ASSERT_EQ (bitsOf (a.sumRR), bitsOf (b.sumRR)) << "band " << i;
         ASSERT_EQ (bitsOf (a.sumLR), bitsOf (b.sumLR)) << "band " << i;
         ASSERT_EQ (bitsOf (a.correlation), bitsOf (b.correlation)) << "band " << i;
         ASSERT_EQ (a.filled, b.filled) << "band " << i;
-        ASSERT_EQ (a.sampleCount, b.sampleCount) << "band " << i;
-        ASSERT_EQ (a.windowSamples, b.windowSamples) << "band " << i;
-        ASSERT_EQ (a.centreHz, b.centreHz) << "band " << i;
     }
 }
 
-void expectSameSnapshot (const Lirandex::Snapshot& a, const Lirandex::Snapshot& b)
+void expectSameSnapshot (const Lirandex& fast, const Lirandex::Snapshot& a, const Lirandex::Snapshot& b)
 {
     ASSERT_EQ (a.numBands, b.numBands);
     ASSERT_EQ (a.layoutRequest, b.layoutRequest);
 
     for (size_t i = 0; i < (size_t) Lirandex::maxBands; ++i)
     {
-        ASSERT_EQ (bitsOf (a.bandCorrelation[i]), bitsOf (b.bandCorrelation[i])) << "band " << i;
+        const auto slot = slotOf (fast, i);
+
+        if (slot == Slot::unread)
+            continue;
+
         ASSERT_EQ (a.bandCentreHz[i], b.bandCentreHz[i]) << "band " << i;
+
+        if (slot == Slot::untouched)
+        {
+            ASSERT_EQ (bitsOf (a.bandCorrelation[i]), bitsOf (0.0f)) << "band " << i;
+            ASSERT_FALSE (a.bandFilled[i]) << "band " << i;
+            ASSERT_FALSE (a.bandHasSignal[i]) << "band " << i;
+            continue;
+        }
+
+        ASSERT_EQ (bitsOf (a.bandCorrelation[i]), bitsOf (b.bandCorrelation[i])) << "band " << i;
         ASSERT_EQ (a.bandFilled[i], b.bandFilled[i]) << "band " << i;
         ASSERT_EQ (a.bandHasSignal[i], b.bandHasSignal[i]) << "band " << i;
     }
@@ -112,7 +169,7 @@ TEST_P (LirandexMatchesOracle, BitForBitOverLongRandomRuns)
 
     juce::Random random (c.seed);
 
-    Lirandex fast (false);
+    Lirandex fast (false, c.highestAnalysedHz);
     LirandexReference oracle;
     fast.prepare (c.sampleRate, c.maxBlock);
     oracle.prepare (c.sampleRate, c.maxBlock);
@@ -149,7 +206,7 @@ TEST_P (LirandexMatchesOracle, BitForBitOverLongRandomRuns)
         oracle.process (block);
 
         expectSameState (fast, oracle.meter);
-        expectSameSnapshot (fast.latestSnapshot(), oracle.meter.latestSnapshot());
+        expectSameSnapshot (fast, fast.latestSnapshot(), oracle.meter.latestSnapshot());
 
         if (HasFatalFailure())
             return;
@@ -162,10 +219,13 @@ INSTANTIATE_TEST_SUITE_P (Runs,
                                                                  OracleCase {44100.0, 512, 2},
                                                                  OracleCase {96000.0, 64, 3},
                                                                  OracleCase {32000.0, 1024, 4},
-                                                                 OracleCase {48000.0, 33, 5}),
+                                                                 OracleCase {48000.0, 33, 5},
+                                                                 OracleCase {48000.0, 512, 6, 500.0f},
+                                                                 OracleCase {44100.0, 64, 7, 500.0f}),
                                               ::testing::Values (Lirandex::BandLoop::baseline, Lirandex::BandLoop::avx, Lirandex::BandLoop::avx512)),
                           [] (const auto& testInfo)
                           {
                               const auto& c = std::get<0> (testInfo.param);
-                              return "fs" + std::to_string ((int) c.sampleRate) + "_block" + std::to_string (c.maxBlock) + "_" + loopName (std::get<1> (testInfo.param));
+                              const auto limit = std::isfinite (c.highestAnalysedHz) ? "_upTo" + std::to_string ((int) c.highestAnalysedHz) + "Hz" : std::string();
+                              return "fs" + std::to_string ((int) c.sampleRate) + "_block" + std::to_string (c.maxBlock) + limit + "_" + loopName (std::get<1> (testInfo.param));
                           });

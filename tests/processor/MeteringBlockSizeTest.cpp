@@ -68,6 +68,18 @@ TEST (MeteringBlockSize, BandCorrelationsDoNotDependOnTheHostBlockSize)
         ASSERT_LT (referenceMean, 0.99f) << rate;
         ASSERT_TRUE (reference.bandFilled[4]) << rate;
 
+        // The fix decision reads nothing above its highest band, so the input
+        // meter leaves those bands as they stand before any sample.
+        for (size_t band = 0; band < static_cast<size_t> (reference.numBands); ++band)
+        {
+            if (reference.bandCentreHz[band] <= FixDecision::highestBandHz)
+                continue;
+
+            ASSERT_EQ (reference.bandCorrelation[band], 0.0f) << reference.bandCentreHz[band];
+            ASSERT_FALSE (reference.bandFilled[band]) << reference.bandCentreHz[band];
+            ASSERT_FALSE (reference.bandHasSignal[band]) << reference.bandCentreHz[band];
+        }
+
         for (const auto blockSize : {32, 64, 128, 1024})
         {
             const auto reading = readingAfter (signal, rate, blockSize);
