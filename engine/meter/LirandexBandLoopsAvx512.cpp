@@ -32,6 +32,12 @@ struct LirandexLanesAvx512
     LirandexLanesAvx512 operator+ (LirandexLanesAvx512 b) const noexcept { return {_mm512_add_pd (v, b.v)}; }
     LirandexLanesAvx512 operator- (LirandexLanesAvx512 b) const noexcept { return {_mm512_sub_pd (v, b.v)}; }
 
+    // AVX-512F has no floating-point xor; the sign bit flips as an integer.
+    LirandexLanesAvx512 negated() const noexcept
+    {
+        return {_mm512_castsi512_pd (_mm512_xor_si512 (_mm512_castpd_si512 (v), _mm512_set1_epi64 ((long long) 0x8000000000000000ULL)))};
+    }
+
     struct Sums
     {
         __m256 v;

@@ -14,8 +14,19 @@ namespace
     chain of dependent operations; running many bands side by side lets the
     processor overlap the chains, and every lane still performs its own
     band's operations in their own order. Lanes past the last band run a
-    silent filter and are never written back. */
-template <typename Lanes, int packs>
+    silent filter and are never written back.
+
+    With `bandPassForm` the pass relies on every lane's section having the
+    form of the framework's band-pass design, b1 = 0 and b2 = -b0 (a silent
+    section has it too), and leaves out the products that form makes known:
+    x * b1 is a zero and x * b2 is exactly -(x * b0), since negation is exact.
+    Every nonzero value then comes out bit for bit as in the full recursion;
+    only the sign of a zero may differ, and such a zero never reaches a sum (a
+    square is +0 whatever the sign, a sum never holds -0, and adding a zero of
+    either sign to anything else leaves it unchanged) nor outlives the block
+    (the snap turns every zero into +0). A non-finite input makes the band's
+    sums non-finite in both forms, and the band then starts afresh. */
+template <typename Lanes, int packs, bool bandPassForm>
 struct LirandexBandPass
 {
     static constexpr int width = Lanes::width;
@@ -105,10 +116,21 @@ struct LirandexBandPass
     /** The operations of LirandexBiquad::processSample, per lane. */
     static Lanes step (Channel& f, Lanes x) noexcept
     {
-        const auto y = (x * f.b0) + f.s1;
-        f.s1 = (x * f.b1) - (y * f.a1) + f.s2;
-        f.s2 = (x * f.b2) - (y * f.a2);
-        return y;
+        if constexpr (bandPassForm)
+        {
+            const auto direct = x * f.b0;
+            const auto y = direct + f.s1;
+            f.s1 = f.s2 - (y * f.a1);
+            f.s2 = direct.negated() - (y * f.a2);
+            return y;
+        }
+        else
+        {
+            const auto y = (x * f.b0) + f.s1;
+            f.s1 = (x * f.b1) - (y * f.a1) + f.s2;
+            f.s2 = (x * f.b2) - (y * f.a2);
+            return y;
+        }
     }
 
     void advance (Lirandex::BandProcessor* group, int count, int steps) noexcept
@@ -234,16 +256,36 @@ struct LirandexBandPass
     }
 };
 
+/** Whether every band of the group has the band-pass form (see above). */
+inline bool haveBandPassForm (const Lirandex::BandProcessor* group, int count) noexcept
+{
+    for (int b = 0; b < count; ++b)
+        for (const auto* f : {&group[b].filterLeft, &group[b].filterRight})
+            if (! (f->b1 == 0.0 && f->b2 == -f->b0))
+                return false;
+
+    return true;
+}
+
+template <typename Lanes, int packs>
+void runPass (Lirandex::BandProcessor* group, int count, const double* left, const double* right, int numSamples) noexcept
+{
+    if (haveBandPassForm (group, count))
+        LirandexBandPass<Lanes, packs, true>::run (group, count, left, right, numSamples);
+    else
+        LirandexBandPass<Lanes, packs, false>::run (group, count, left, right, numSamples);
+}
+
 /** Every active band in passes of up to `packs` packs; the last pass takes
     only as many packs as the bands left over need. */
 template <typename Lanes, int packs>
 void analyseAllBands (Lirandex::BandProcessor* bands, int numBands, const double* left, const double* right, int numSamples) noexcept
 {
-    constexpr auto capacity = LirandexBandPass<Lanes, packs>::capacity;
+    constexpr auto capacity = packs * Lanes::width;
     int first = 0;
 
     for (; first + capacity <= numBands; first += capacity)
-        LirandexBandPass<Lanes, packs>::run (bands + first, capacity, left, right, numSamples);
+        runPass<Lanes, packs> (bands + first, capacity, left, right, numSamples);
 
     const auto remaining = numBands - first;
 
@@ -257,6 +299,6 @@ void analyseAllBands (Lirandex::BandProcessor* bands, int numBands, const double
     }
 
     if (remaining > 0)
-        LirandexBandPass<Lanes, packs>::run (bands + first, remaining, left, right, numSamples);
+        runPass<Lanes, packs> (bands + first, remaining, left, right, numSamples);
 }
 } // namespace

@@ -15,7 +15,7 @@
     band, plain doubles, where the target has no SSE2).
 
     A pack type provides `width`, `load`, `store`, `broadcast`, the three
-    arithmetic operators and a `Sums` type: single-precision running sums, one
+    arithmetic operators, an exact sign flip `negated` and a `Sums` type: single-precision running sums, one
     per lane, to which `plus` adds a pack of double products, each rounded to
     single first.
 */
@@ -32,6 +32,7 @@ struct LirandexLanes
     LirandexLanes operator* (LirandexLanes b) const noexcept { return {_mm_mul_pd (v, b.v)}; }
     LirandexLanes operator+ (LirandexLanes b) const noexcept { return {_mm_add_pd (v, b.v)}; }
     LirandexLanes operator- (LirandexLanes b) const noexcept { return {_mm_sub_pd (v, b.v)}; }
+    LirandexLanes negated() const noexcept { return {_mm_xor_pd (v, _mm_set1_pd (-0.0))}; }
 
     struct Sums
     {
@@ -60,6 +61,7 @@ struct LirandexLanes
     LirandexLanes operator* (LirandexLanes b) const noexcept { return {v * b.v}; }
     LirandexLanes operator+ (LirandexLanes b) const noexcept { return {v + b.v}; }
     LirandexLanes operator- (LirandexLanes b) const noexcept { return {v - b.v}; }
+    LirandexLanes negated() const noexcept { return {-v}; }
 
     struct Sums
     {
