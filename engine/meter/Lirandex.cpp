@@ -159,6 +159,11 @@ void Lirandex::prepare (double newSampleRate, int maximumBlockSize)
 
 bool Lirandex::takeResolutionRequest()
 {
+    // A plain look first: the exchange, a locked instruction, is only paid
+    // for when a request waits, which is rare.
+    if (pendingResolution.load (std::memory_order_relaxed) == -1)
+        return false;
+
     const auto word = pendingResolution.exchange (-1);
 
     // Only requestResolution posts words, and it never names a layout
@@ -179,7 +184,7 @@ void Lirandex::takePendingRequests()
         updateFilters();
     }
 
-    const auto window = pendingWindowSamples.exchange (-1);
+    const auto window = pendingWindowSamples.load (std::memory_order_relaxed) == -1 ? -1 : pendingWindowSamples.exchange (-1);
 
     if (window > 0)
         for (auto& band : bands)

@@ -260,9 +260,8 @@ struct LirandexBandPass
 inline bool haveBandPassForm (const Lirandex::BandProcessor* group, int count) noexcept
 {
     for (int b = 0; b < count; ++b)
-        for (const auto* f : {&group[b].filterLeft, &group[b].filterRight})
-            if (! (f->b1 == 0.0 && f->b2 == -f->b0))
-                return false;
+        if (! (group[b].filterLeft.bandPassForm && group[b].filterRight.bandPassForm))
+            return false;
 
     return true;
 }

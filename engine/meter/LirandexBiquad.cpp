@@ -11,9 +11,11 @@ void LirandexBiquad::setCoefficients (const juce::dsp::IIR::Coefficients<double>
     b2 = c[2];
     a1 = c[3];
     a2 = c[4];
+    bandPassForm = b1 == 0.0 && b2 == -b0;
 }
 
 void LirandexBiquad::setSilent() noexcept
 {
     b0 = b1 = b2 = a1 = a2 = 0.0;
+    bandPassForm = true;
 }
