@@ -21,6 +21,7 @@ struct LirandexLanesAvx
 
     static LirandexLanesAvx load (const double* p) noexcept { return {_mm256_loadu_pd (p)}; }
     static LirandexLanesAvx broadcast (double value) noexcept { return {_mm256_set1_pd (value)}; }
+    static LirandexLanesAvx gather (const double* const* p) noexcept { return {_mm256_set_pd (*p[3], *p[2], *p[1], *p[0])}; }
     void store (double* p) const noexcept { _mm256_storeu_pd (p, v); }
 
     LirandexLanesAvx operator* (LirandexLanesAvx b) const noexcept { return {_mm256_mul_pd (v, b.v)}; }
@@ -33,6 +34,7 @@ struct LirandexLanesAvx
         __m128 v;
 
         static Sums load (const float* p) noexcept { return {_mm_loadu_ps (p)}; }
+        static Sums gather (const float* const* p) noexcept { return {_mm_set_ps (*p[3], *p[2], *p[1], *p[0])}; }
         void store (float* p) const noexcept { _mm_storeu_ps (p, v); }
         Sums plus (LirandexLanesAvx products) const noexcept { return {_mm_add_ps (v, _mm256_cvtpd_ps (products.v))}; }
     };

@@ -26,6 +26,7 @@ struct LirandexLanesAvx512
 
     static LirandexLanesAvx512 load (const double* p) noexcept { return {_mm512_loadu_pd (p)}; }
     static LirandexLanesAvx512 broadcast (double value) noexcept { return {_mm512_set1_pd (value)}; }
+    static LirandexLanesAvx512 gather (const double* const* p) noexcept { return {_mm512_set_pd (*p[7], *p[6], *p[5], *p[4], *p[3], *p[2], *p[1], *p[0])}; }
     void store (double* p) const noexcept { _mm512_storeu_pd (p, v); }
 
     LirandexLanesAvx512 operator* (LirandexLanesAvx512 b) const noexcept { return {_mm512_mul_pd (v, b.v)}; }
@@ -43,6 +44,7 @@ struct LirandexLanesAvx512
         __m256 v;
 
         static Sums load (const float* p) noexcept { return {_mm256_loadu_ps (p)}; }
+        static Sums gather (const float* const* p) noexcept { return {_mm256_set_ps (*p[7], *p[6], *p[5], *p[4], *p[3], *p[2], *p[1], *p[0])}; }
         void store (float* p) const noexcept { _mm256_storeu_ps (p, v); }
         Sums plus (LirandexLanesAvx512 products) const noexcept { return {_mm256_add_ps (v, _mm512_cvtpd_ps (products.v))}; }
     };

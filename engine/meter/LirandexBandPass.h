@@ -8,6 +8,9 @@
 // so that no unit's code can stand in for another's at link time.
 namespace
 {
+constexpr LirandexBiquad silentSection {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, true};
+constexpr float zeroSum = 0.0f;
+
 /** Filters and sums up to `packs` x `Lanes::width` adjacent bands in one pass
     over the block: the same arithmetic, sample for sample, as filtering each
     band's channels in turn and summing after. Each filter's recursion is a
@@ -37,13 +40,6 @@ struct LirandexBandPass
     struct Channel
     {
         Lanes b0, b1, b2, a1, a2, s1, s2;
-    };
-
-    // One band's section and sums laid out by lane, for moving between the
-    // band slots and the packs.
-    struct Staging
-    {
-        double b0[capacity], b1[capacity], b2[capacity], a1[capacity], a2[capacity], s1[capacity], s2[capacity];
     };
 
     Channel left[packs], right[packs];
@@ -164,48 +160,58 @@ struct LirandexBandPass
 
     void load (const Lirandex::BandProcessor* group, int count) noexcept
     {
-        Staging l {}, r {};
+        // Each pack is assembled lane by lane straight from the band slots,
+        // never through a staging copy: a wide load of values just stored
+        // one by one would wait for the stores to drain. The spare lanes read
+        // a silent section and zero sums: all zero, they stay zero.
+        const LirandexBiquad* l[capacity];
+        const LirandexBiquad* r[capacity];
+        const float* ssLL[capacity];
+        const float* ssRR[capacity];
+        const float* ssLR[capacity];
 
         for (int b = 0; b < capacity; ++b)
         {
-            // Silent sections in the spare lanes: all zero, they stay zero.
-            if (b >= count)
-            {
-                sumLL[b] = sumRR[b] = sumLR[b] = 0.0f;
-                continue;
-            }
-
-            const auto& band = group[b];
-            stage (l, b, band.filterLeft);
-            stage (r, b, band.filterRight);
-            sumLL[b] = band.sumLL;
-            sumRR[b] = band.sumRR;
-            sumLR[b] = band.sumLR;
+            const auto spare = b >= count;
+            l[b] = spare ? &silentSection : &group[b].filterLeft;
+            r[b] = spare ? &silentSection : &group[b].filterRight;
+            ssLL[b] = spare ? &zeroSum : &group[b].sumLL;
+            ssRR[b] = spare ? &zeroSum : &group[b].sumRR;
+            ssLR[b] = spare ? &zeroSum : &group[b].sumLR;
         }
 
         for (int p = 0; p < packs; ++p)
         {
-            left[p] = channelFrom (l, p * width);
-            right[p] = channelFrom (r, p * width);
+            left[p] = channelFrom (l + p * width);
+            right[p] = channelFrom (r + p * width);
+            ll[p] = Sums::gather (ssLL + p * width);
+            rr[p] = Sums::gather (ssRR + p * width);
+            lr[p] = Sums::gather (ssLR + p * width);
+        }
+    }
+
+    static Channel channelFrom (const LirandexBiquad* const* f) noexcept
+    {
+        const double* b0[width];
+        const double* b1[width];
+        const double* b2[width];
+        const double* a1[width];
+        const double* a2[width];
+        const double* s1[width];
+        const double* s2[width];
+
+        for (int i = 0; i < width; ++i)
+        {
+            b0[i] = &f[i]->b0;
+            b1[i] = &f[i]->b1;
+            b2[i] = &f[i]->b2;
+            a1[i] = &f[i]->a1;
+            a2[i] = &f[i]->a2;
+            s1[i] = &f[i]->s1;
+            s2[i] = &f[i]->s2;
         }
 
-        loadSums();
-    }
-
-    static void stage (Staging& s, int b, const LirandexBiquad& f) noexcept
-    {
-        s.b0[b] = f.b0;
-        s.b1[b] = f.b1;
-        s.b2[b] = f.b2;
-        s.a1[b] = f.a1;
-        s.a2[b] = f.a2;
-        s.s1[b] = f.s1;
-        s.s2[b] = f.s2;
-    }
-
-    static Channel channelFrom (const Staging& s, int at) noexcept
-    {
-        return {Lanes::load (s.b0 + at), Lanes::load (s.b1 + at), Lanes::load (s.b2 + at), Lanes::load (s.a1 + at), Lanes::load (s.a2 + at), Lanes::load (s.s1 + at), Lanes::load (s.s2 + at)};
+        return {Lanes::gather (b0), Lanes::gather (b1), Lanes::gather (b2), Lanes::gather (a1), Lanes::gather (a2), Lanes::gather (s1), Lanes::gather (s2)};
     }
 
     void loadSums() noexcept

@@ -14,7 +14,8 @@
     reordering. This is the baseline pack, two bands in an SSE2 register (one
     band, plain doubles, where the target has no SSE2).
 
-    A pack type provides `width`, `load`, `store`, `broadcast`, the three
+    A pack type provides `width`, `load`, `store`, `broadcast`, `gather` (lane i from the
+    i-th pointer), the three
     arithmetic operators, an exact sign flip `negated` and a `Sums` type: single-precision running sums, one
     per lane, to which `plus` adds a pack of double products, each rounded to
     single first.
@@ -27,6 +28,7 @@ struct LirandexLanes
 
     static LirandexLanes load (const double* p) noexcept { return {_mm_loadu_pd (p)}; }
     static LirandexLanes broadcast (double value) noexcept { return {_mm_set1_pd (value)}; }
+    static LirandexLanes gather (const double* const* p) noexcept { return {_mm_set_pd (*p[1], *p[0])}; }
     void store (double* p) const noexcept { _mm_storeu_pd (p, v); }
 
     LirandexLanes operator* (LirandexLanes b) const noexcept { return {_mm_mul_pd (v, b.v)}; }
@@ -41,6 +43,7 @@ struct LirandexLanes
         __m128 v;
 
         static Sums load (const float* p) noexcept { return {_mm_set_ps (0.0f, 0.0f, p[1], p[0])}; }
+        static Sums gather (const float* const* p) noexcept { return {_mm_set_ps (0.0f, 0.0f, *p[1], *p[0])}; }
 
         void store (float* p) const noexcept
         {
@@ -56,6 +59,7 @@ struct LirandexLanes
 
     static LirandexLanes load (const double* p) noexcept { return {*p}; }
     static LirandexLanes broadcast (double value) noexcept { return {value}; }
+    static LirandexLanes gather (const double* const* p) noexcept { return {*p[0]}; }
     void store (double* p) const noexcept { *p = v; }
 
     LirandexLanes operator* (LirandexLanes b) const noexcept { return {v * b.v}; }
@@ -68,6 +72,7 @@ struct LirandexLanes
         float v;
 
         static Sums load (const float* p) noexcept { return {*p}; }
+        static Sums gather (const float* const* p) noexcept { return {*p[0]}; }
         void store (float* p) const noexcept { *p = v; }
         Sums plus (LirandexLanes products) const noexcept { return {v + (float) products.v}; }
     };
