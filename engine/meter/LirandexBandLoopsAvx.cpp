@@ -28,6 +28,7 @@ struct LirandexLanesAvx
     LirandexLanesAvx operator+ (LirandexLanesAvx b) const noexcept { return {_mm256_add_pd (v, b.v)}; }
     LirandexLanesAvx operator- (LirandexLanesAvx b) const noexcept { return {_mm256_sub_pd (v, b.v)}; }
     LirandexLanesAvx negated() const noexcept { return {_mm256_xor_pd (v, _mm256_set1_pd (-0.0))}; }
+    LirandexLanesAvx signedZero() const noexcept { return {_mm256_and_pd (v, _mm256_set1_pd (-0.0))}; }
 
     struct Sums
     {

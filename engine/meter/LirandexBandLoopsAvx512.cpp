@@ -39,6 +39,11 @@ struct LirandexLanesAvx512
         return {_mm512_castsi512_pd (_mm512_xor_si512 (_mm512_castpd_si512 (v), _mm512_set1_epi64 ((long long) 0x8000000000000000ULL)))};
     }
 
+    LirandexLanesAvx512 signedZero() const noexcept
+    {
+        return {_mm512_castsi512_pd (_mm512_and_si512 (_mm512_castpd_si512 (v), _mm512_set1_epi64 ((long long) 0x8000000000000000ULL)))};
+    }
+
     struct Sums
     {
         __m256 v;

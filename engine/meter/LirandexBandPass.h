@@ -20,15 +20,14 @@ constexpr float zeroSum = 0.0f;
     silent filter and are never written back.
 
     With `bandPassForm` the pass relies on every lane's section having the
-    form of the framework's band-pass design, b1 = 0 and b2 = -b0 (a silent
-    section has it too), and leaves out the products that form makes known:
-    x * b1 is a zero and x * b2 is exactly -(x * b0), since negation is exact.
-    Every nonzero value then comes out bit for bit as in the full recursion;
-    only the sign of a zero may differ, and such a zero never reaches a sum (a
-    square is +0 whatever the sign, a sum never holds -0, and adding a zero of
-    either sign to anything else leaves it unchanged) nor outlives the block
-    (the snap turns every zero into +0). A non-finite input makes the band's
-    sums non-finite in both forms, and the band then starts afresh. */
+    exact form of the framework's band-pass design, b1 = +0 and b2 = -b0 bit
+    for bit, and takes the products that form makes known from cheaper
+    operations: x * b1 is a zero with the sign of x, the same for every lane,
+    and x * b2 is -(x * b0) exactly, since negation is exact. Every value,
+    the sign of each zero included, is then that of the full recursion for
+    finite input; a non-finite sample makes that sample's output non-finite
+    in both forms, so the band's sums are non-finite after the block in both,
+    and the meter starts the band afresh. */
 template <typename Lanes, int packs, bool bandPassForm>
 struct LirandexBandPass
 {
@@ -97,11 +96,13 @@ struct LirandexBandPass
         {
             const auto xl = Lanes::broadcast (inLeft[j]);
             const auto xr = Lanes::broadcast (inRight[j]);
+            const auto zl = xl.signedZero();
+            const auto zr = xr.signedZero();
 
             for (int p = 0; p < packs; ++p)
             {
-                const auto yl = step (left[p], xl);
-                const auto yr = step (right[p], xr);
+                const auto yl = step (left[p], xl, zl);
+                const auto yr = step (right[p], xr, zr);
                 ll[p] = ll[p].plus (yl * yl);
                 rr[p] = rr[p].plus (yr * yr);
                 lr[p] = lr[p].plus (yl * yr);
@@ -110,13 +111,18 @@ struct LirandexBandPass
     }
 
     /** The operations of LirandexBiquad::processSample, per lane. */
-    static Lanes step (Channel& f, Lanes x) noexcept
+    static Lanes step (Channel& f, Lanes x, [[maybe_unused]] Lanes xTimesZero) noexcept
     {
         if constexpr (bandPassForm)
         {
             const auto direct = x * f.b0;
             const auto y = direct + f.s1;
-            f.s1 = f.s2 - (y * f.a1);
+            // (x b1 - y a1) + s2 summed in another order, which is exact
+            // here: adding the zero x b1 to s2 changes nothing but the sign
+            // of a zero, and a sum of zeros is -0 only when every term is -0,
+            // in any order. The new order keeps the product's path as short
+            // as in the full form.
+            f.s1 = (xTimesZero + f.s2) - (y * f.a1);
             f.s2 = direct.negated() - (y * f.a2);
             return y;
         }

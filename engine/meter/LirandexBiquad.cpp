@@ -1,5 +1,18 @@
 #include "engine/meter/LirandexBiquad.h"
 
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+std::uint64_t bitsOf (double value) noexcept
+{
+    std::uint64_t bits;
+    std::memcpy (&bits, &value, sizeof bits);
+    return bits;
+}
+} // namespace
+
 void LirandexBiquad::setCoefficients (const juce::dsp::IIR::Coefficients<double>& design) noexcept
 {
     // The framework stores a second-order design as b0, b1, b2, a1, a2, already
@@ -11,11 +24,11 @@ void LirandexBiquad::setCoefficients (const juce::dsp::IIR::Coefficients<double>
     b2 = c[2];
     a1 = c[3];
     a2 = c[4];
-    bandPassForm = b1 == 0.0 && b2 == -b0;
+    bandPassForm = bitsOf (b1) == bitsOf (0.0) && bitsOf (b2) == bitsOf (-b0);
 }
 
 void LirandexBiquad::setSilent() noexcept
 {
     b0 = b1 = b2 = a1 = a2 = 0.0;
-    bandPassForm = true;
+    bandPassForm = false; // b2 is +0 where -b0 is -0
 }

@@ -27,10 +27,10 @@ struct LirandexBiquad
     double s1 = 0.0;
     double s2 = 0.0;
 
-    /** Whether b1 = 0 and b2 = -b0, the form of the framework's band-pass
-        design (and of a silent section), which lets the meter's band loop
-        leave out two products. Kept by `setCoefficients` and `setSilent`, so
-        write the coefficients through those only. */
+    /** Whether b1 = +0 and b2 = -b0 bit for bit, the form of the framework's
+        band-pass design, which lets the meter's band loop leave out two
+        products. Kept by `setCoefficients` and `setSilent`, so write the
+        coefficients through those only. */
     bool bandPassForm = false;
 
     /** Takes the normalised coefficients of a second-order framework design;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define TANDRO_LIRANDEX_SSE2 1
@@ -16,7 +18,8 @@
 
     A pack type provides `width`, `load`, `store`, `broadcast`, `gather` (lane i from the
     i-th pointer), the three
-    arithmetic operators, an exact sign flip `negated` and a `Sums` type: single-precision running sums, one
+    arithmetic operators, an exact sign flip `negated`, `signedZero` (a zero
+    with each lane's sign: x * +0 for finite x) and a `Sums` type: single-precision running sums, one
     per lane, to which `plus` adds a pack of double products, each rounded to
     single first.
 */
@@ -35,6 +38,7 @@ struct LirandexLanes
     LirandexLanes operator+ (LirandexLanes b) const noexcept { return {_mm_add_pd (v, b.v)}; }
     LirandexLanes operator- (LirandexLanes b) const noexcept { return {_mm_sub_pd (v, b.v)}; }
     LirandexLanes negated() const noexcept { return {_mm_xor_pd (v, _mm_set1_pd (-0.0))}; }
+    LirandexLanes signedZero() const noexcept { return {_mm_and_pd (v, _mm_set1_pd (-0.0))}; }
 
     struct Sums
     {
@@ -66,6 +70,7 @@ struct LirandexLanes
     LirandexLanes operator+ (LirandexLanes b) const noexcept { return {v + b.v}; }
     LirandexLanes operator- (LirandexLanes b) const noexcept { return {v - b.v}; }
     LirandexLanes negated() const noexcept { return {-v}; }
+    LirandexLanes signedZero() const noexcept { return {std::copysign (0.0, v)}; }
 
     struct Sums
     {
