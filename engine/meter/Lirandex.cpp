@@ -253,22 +253,23 @@ void Lirandex::analyseBands (int numSamples) noexcept
 {
     const auto* left = scratchLeft.getReadPointer (0);
     const auto* right = scratchRight.getReadPointer (0);
+    const auto plusZeroIn = LirandexBandLoops::holdPlusZero (left, right, numSamples);
 
 #if TANDRO_LIRANDEX_AVX
     switch ((BandLoop) bandLoopChoice.load (std::memory_order_relaxed))
     {
         case BandLoop::avx512:
-            LirandexBandLoops::analyseAvx512 (bands.data(), numAnalysedBands, left, right, numSamples);
+            LirandexBandLoops::analyseAvx512 (bands.data(), numAnalysedBands, left, right, numSamples, plusZeroIn);
             return;
         case BandLoop::avx:
-            LirandexBandLoops::analyseAvx (bands.data(), numAnalysedBands, left, right, numSamples);
+            LirandexBandLoops::analyseAvx (bands.data(), numAnalysedBands, left, right, numSamples, plusZeroIn);
             return;
         case BandLoop::baseline:
             break;
     }
 #endif
 
-    LirandexBandLoops::analyseBaseline (bands.data(), numAnalysedBands, left, right, numSamples);
+    LirandexBandLoops::analyseBaseline (bands.data(), numAnalysedBands, left, right, numSamples, plusZeroIn);
 }
 
 void Lirandex::countUnanalysedBands (int numSamples) noexcept

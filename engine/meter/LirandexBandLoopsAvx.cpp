@@ -44,11 +44,11 @@ struct LirandexLanesAvx
 
 #include "engine/meter/LirandexBandPass.h"
 
-void LirandexBandLoops::analyseAvx (Lirandex::BandProcessor* bands, int numBands, const double* left, const double* right, int numSamples) noexcept
+void LirandexBandLoops::analyseAvx (Lirandex::BandProcessor* bands, int numBands, const double* left, const double* right, int numSamples, bool plusZeroIn) noexcept
 {
     // Two packs, eight bands, per pass: enough independent chains to cover
     // the latency of one filter's recursion.
-    analyseAllBands<LirandexLanesAvx, 2> (bands, numBands, left, right, numSamples);
+    analyseAllBands<LirandexLanesAvx, 2> (bands, numBands, left, right, numSamples, plusZeroIn);
 }
 
 #pragma GCC pop_options

@@ -58,12 +58,12 @@ struct LirandexLanesAvx512
 
 #include "engine/meter/LirandexBandPass.h"
 
-void LirandexBandLoops::analyseAvx512 (Lirandex::BandProcessor* bands, int numBands, const double* left, const double* right, int numSamples) noexcept
+void LirandexBandLoops::analyseAvx512 (Lirandex::BandProcessor* bands, int numBands, const double* left, const double* right, int numSamples, bool plusZeroIn) noexcept
 {
     // Two packs, 16 bands, per pass: enough independent chains to cover the
     // latency of one filter's recursion, and 31 bands split into two even
     // passes. Three packs measured no faster.
-    analyseAllBands<LirandexLanesAvx512, 2> (bands, numBands, left, right, numSamples);
+    analyseAllBands<LirandexLanesAvx512, 2> (bands, numBands, left, right, numSamples, plusZeroIn);
 }
 
 #pragma GCC diagnostic pop

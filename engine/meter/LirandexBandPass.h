@@ -28,7 +28,7 @@ constexpr float zeroSum = 0.0f;
     finite input; a non-finite sample makes that sample's output non-finite
     in both forms, so the band's sums are non-finite after the block in both,
     and the meter starts the band afresh. */
-template <typename Lanes, int packs, bool bandPassForm>
+template <typename Lanes, int packs, bool bandPassForm, bool withoutPlusZero = false>
 struct LirandexBandPass
 {
     static constexpr int width = Lanes::width;
@@ -122,7 +122,13 @@ struct LirandexBandPass
             // of a zero, and a sum of zeros is -0 only when every term is -0,
             // in any order. The new order keeps the product's path as short
             // as in the full form.
-            f.s1 = (xTimesZero + f.s2) - (y * f.a1);
+            // Without a +0 sample in the block, s2 is never -0 (the snap and
+            // the reset leave +0, and x b2 - y a2 is -0 only for x = +0), so
+            // the zero adds nothing at all.
+            if constexpr (withoutPlusZero)
+                f.s1 = f.s2 - (y * f.a1);
+            else
+                f.s1 = (xTimesZero + f.s2) - (y * f.a1);
             f.s2 = direct.negated() - (y * f.a2);
             return y;
         }
@@ -279,9 +285,11 @@ inline bool haveBandPassForm (const Lirandex::BandProcessor* group, int count) n
 }
 
 template <typename Lanes, int packs>
-void runPass (Lirandex::BandProcessor* group, int count, const double* left, const double* right, int numSamples) noexcept
+void runPass (Lirandex::BandProcessor* group, int count, const double* left, const double* right, int numSamples, bool plusZeroIn) noexcept
 {
-    if (haveBandPassForm (group, count))
+    if (haveBandPassForm (group, count) && ! plusZeroIn)
+        LirandexBandPass<Lanes, packs, true, true>::run (group, count, left, right, numSamples);
+    else if (haveBandPassForm (group, count))
         LirandexBandPass<Lanes, packs, true>::run (group, count, left, right, numSamples);
     else
         LirandexBandPass<Lanes, packs, false>::run (group, count, left, right, numSamples);
@@ -290,13 +298,13 @@ void runPass (Lirandex::BandProcessor* group, int count, const double* left, con
 /** Every active band in passes of up to `packs` packs; the last pass takes
     only as many packs as the bands left over need. */
 template <typename Lanes, int packs>
-void analyseAllBands (Lirandex::BandProcessor* bands, int numBands, const double* left, const double* right, int numSamples) noexcept
+void analyseAllBands (Lirandex::BandProcessor* bands, int numBands, const double* left, const double* right, int numSamples, bool plusZeroIn) noexcept
 {
     constexpr auto capacity = packs * Lanes::width;
     int first = 0;
 
     for (; first + capacity <= numBands; first += capacity)
-        runPass<Lanes, packs> (bands + first, capacity, left, right, numSamples);
+        runPass<Lanes, packs> (bands + first, capacity, left, right, numSamples, plusZeroIn);
 
     const auto remaining = numBands - first;
 
@@ -304,12 +312,12 @@ void analyseAllBands (Lirandex::BandProcessor* bands, int numBands, const double
     {
         if (remaining > 0 && remaining <= capacity - Lanes::width)
         {
-            analyseAllBands<Lanes, packs - 1> (bands + first, remaining, left, right, numSamples);
+            analyseAllBands<Lanes, packs - 1> (bands + first, remaining, left, right, numSamples, plusZeroIn);
             return;
         }
     }
 
     if (remaining > 0)
-        runPass<Lanes, packs> (bands + first, remaining, left, right, numSamples);
+        runPass<Lanes, packs> (bands + first, remaining, left, right, numSamples, plusZeroIn);
 }
 } // namespace

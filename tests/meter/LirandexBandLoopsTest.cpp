@@ -124,14 +124,14 @@ TEST (LirandexBandLoops, EveryLoopMatchesThePlainRecursionInBothForms)
             {
 #if TANDRO_LIRANDEX_AVX
                 case Lirandex::BandLoop::avx512:
-                    LirandexBandLoops::analyseAvx512 (fast.data(), numBands, left.data(), right.data(), numSamples);
+                    LirandexBandLoops::analyseAvx512 (fast.data(), numBands, left.data(), right.data(), numSamples, LirandexBandLoops::holdPlusZero (left.data(), right.data(), numSamples));
                     break;
                 case Lirandex::BandLoop::avx:
-                    LirandexBandLoops::analyseAvx (fast.data(), numBands, left.data(), right.data(), numSamples);
+                    LirandexBandLoops::analyseAvx (fast.data(), numBands, left.data(), right.data(), numSamples, LirandexBandLoops::holdPlusZero (left.data(), right.data(), numSamples));
                     break;
 #endif
                 default:
-                    LirandexBandLoops::analyseBaseline (fast.data(), numBands, left.data(), right.data(), numSamples);
+                    LirandexBandLoops::analyseBaseline (fast.data(), numBands, left.data(), right.data(), numSamples, LirandexBandLoops::holdPlusZero (left.data(), right.data(), numSamples));
                     break;
             }
 
