@@ -103,26 +103,50 @@ namespace HWY_NAMESPACE
         float* outputs[] = {outA, outB};
         filterSets<2> (x, tapSets, numTaps, outputs, numSamples);
     }
-    void MultiplyAddSpectra (float* accReal, float* accImag, const float* xReal, const float* xImag, const float* tReal, const float* tImag, int n)
+    void SumOfSpectraProducts (float* outReal, float* outImag, const float* const* xReal, const float* const* xImag, const float* tReal, const float* tImag, int numSpectra, int n)
     {
+        // The sums stay in registers across all the spectra, so each output
+        // vector is stored once.
         const hn::ScalableTag<float> d;
         const auto lanes = static_cast<int> (hn::Lanes (d));
         int i = 0;
 
         for (; i + lanes <= n; i += lanes)
         {
-            const auto xr = hn::LoadU (d, xReal + i);
-            const auto xi = hn::LoadU (d, xImag + i);
-            const auto tr = hn::LoadU (d, tReal + i);
-            const auto ti = hn::LoadU (d, tImag + i);
-            hn::StoreU (hn::NegMulAdd (xi, ti, hn::MulAdd (xr, tr, hn::LoadU (d, accReal + i))), d, accReal + i);
-            hn::StoreU (hn::MulAdd (xi, tr, hn::MulAdd (xr, ti, hn::LoadU (d, accImag + i))), d, accImag + i);
+            auto accReal = hn::Zero (d);
+            auto accImag = hn::Zero (d);
+
+            for (int p = 0; p < numSpectra; ++p)
+            {
+                const auto xr = hn::LoadU (d, xReal[p] + i);
+                const auto xi = hn::LoadU (d, xImag[p] + i);
+                const auto tr = hn::LoadU (d, tReal + p * n + i);
+                const auto ti = hn::LoadU (d, tImag + p * n + i);
+                accReal = hn::NegMulAdd (xi, ti, hn::MulAdd (xr, tr, accReal));
+                accImag = hn::MulAdd (xi, tr, hn::MulAdd (xr, ti, accImag));
+            }
+
+            hn::StoreU (accReal, d, outReal + i);
+            hn::StoreU (accImag, d, outImag + i);
         }
 
         for (; i < n; ++i)
         {
-            accReal[i] += xReal[i] * tReal[i] - xImag[i] * tImag[i];
-            accImag[i] += xReal[i] * tImag[i] + xImag[i] * tReal[i];
+            float accReal = 0.0f;
+            float accImag = 0.0f;
+
+            for (int p = 0; p < numSpectra; ++p)
+            {
+                const auto xr = xReal[p][i];
+                const auto xi = xImag[p][i];
+                const auto tr = tReal[p * n + i];
+                const auto ti = tImag[p * n + i];
+                accReal += xr * tr - xi * ti;
+                accImag += xr * ti + xi * tr;
+            }
+
+            outReal[i] = accReal;
+            outImag[i] = accImag;
         }
     }
 } // namespace HWY_NAMESPACE
@@ -134,12 +158,19 @@ namespace DirectFirKernel
 {
 HWY_EXPORT (FilterOne);
 HWY_EXPORT (FilterTwo);
-HWY_EXPORT (MultiplyAddSpectra);
+HWY_EXPORT (SumOfSpectraProducts);
 
-void multiplyAddSpectra (float* accReal, float* accImag, const float* xReal, const float* xImag, const float* tReal, const float* tImag, int n) noexcept
+void sumOfSpectraProducts (float* outReal,
+                           float* outImag,
+                           const float* const* xReal,
+                           const float* const* xImag,
+                           const float* tReal,
+                           const float* tImag,
+                           int numSpectra,
+                           int n) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (MultiplyAddSpectra)
-    (accReal, accImag, xReal, xImag, tReal, tImag, n);
+    HWY_DYNAMIC_DISPATCH (SumOfSpectraProducts)
+    (outReal, outImag, xReal, xImag, tReal, tImag, numSpectra, n);
 }
 
 void filter (const float* x, const float* taps, int numTaps, float* out, int numSamples) noexcept

@@ -18,7 +18,14 @@ void filter (const float* x, const float* taps, int numTaps, float* out, int num
 /** Two tap sets over the same input at once (a retune's old and new filter). */
 void filterPair (const float* x, const float* tapsA, const float* tapsB, int numTaps, float* outA, float* outB, int numSamples) noexcept;
 /** The frequency-domain part's inner loop, on the same vector unit: for i in
-    [0, n), acc += x * t over complex numbers held as separate real and
-    imaginary arrays. */
-void multiplyAddSpectra (float* accReal, float* accImag, const float* xReal, const float* xImag, const float* tReal, const float* tImag, int n) noexcept;
+    [0, n), out[i] = sum over p = 0..numSpectra-1 of x[p][i] * t[p * n + i],
+    over complex numbers held as separate real and imaginary arrays. */
+void sumOfSpectraProducts (float* outReal,
+                           float* outImag,
+                           const float* const* xReal,
+                           const float* const* xImag,
+                           const float* tReal,
+                           const float* tImag,
+                           int numSpectra,
+                           int n) noexcept;
 } // namespace DirectFirKernel
