@@ -8,6 +8,8 @@
 
 #include <hwy/highway.h>
 
+#include <cmath>
+
 HWY_BEFORE_NAMESPACE();
 namespace DirectFirKernel
 {
@@ -149,6 +151,34 @@ namespace HWY_NAMESPACE
             outImag[i] = accImag;
         }
     }
+
+    bool WriteBands (const float* band, const float* delayed, float* low, float* high, int n)
+    {
+        const hn::ScalableTag<float> d;
+        const auto lanes = static_cast<int> (hn::Lanes (d));
+        auto finite = hn::MaskFromVec (hn::Set (d, -1.0f));
+        int i = 0;
+
+        for (; i + lanes <= n; i += lanes)
+        {
+            const auto l = hn::LoadU (d, band + i);
+            const auto h = hn::Sub (hn::LoadU (d, delayed + i), l);
+            hn::StoreU (l, d, low + i);
+            hn::StoreU (h, d, high + i);
+            finite = hn::And (finite, hn::And (hn::IsFinite (l), hn::IsFinite (h)));
+        }
+
+        bool allFinite = hn::AllTrue (d, finite);
+
+        for (; i < n; ++i)
+        {
+            low[i] = band[i];
+            high[i] = delayed[i] - band[i];
+            allFinite = allFinite && std::isfinite (low[i]) && std::isfinite (high[i]);
+        }
+
+        return allFinite;
+    }
 } // namespace HWY_NAMESPACE
 } // namespace DirectFirKernel
 HWY_AFTER_NAMESPACE();
@@ -159,6 +189,7 @@ namespace DirectFirKernel
 HWY_EXPORT (FilterOne);
 HWY_EXPORT (FilterTwo);
 HWY_EXPORT (SumOfSpectraProducts);
+HWY_EXPORT (WriteBands);
 
 void sumOfSpectraProducts (float* outReal,
                            float* outImag,
@@ -171,6 +202,11 @@ void sumOfSpectraProducts (float* outReal,
 {
     HWY_DYNAMIC_DISPATCH (SumOfSpectraProducts)
     (outReal, outImag, xReal, xImag, tReal, tImag, numSpectra, n);
+}
+
+bool writeBands (const float* band, const float* delayed, float* low, float* high, int n) noexcept
+{
+    return HWY_DYNAMIC_DISPATCH (WriteBands) (band, delayed, low, high, n);
 }
 
 void filter (const float* x, const float* taps, int numTaps, float* out, int numSamples) noexcept

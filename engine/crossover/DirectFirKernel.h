@@ -28,4 +28,8 @@ void sumOfSpectraProducts (float* outReal,
                            const float* tImag,
                            int numSpectra,
                            int n) noexcept;
+
+/** The crossover's last step, in one pass: low = band, high = delayed - band
+    for i in [0, n). Returns true when every sample written is finite. */
+bool writeBands (const float* band, const float* delayed, float* low, float* high, int n) noexcept;
 } // namespace DirectFirKernel

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 
 namespace
@@ -185,6 +184,7 @@ void LinearPhaseCrossover::filterPiece (int length, float* const* low, float* co
 {
     constexpr auto headTaps = PartitionedTail::headTaps;
     const auto previousSlot = 1 - currentSlot;
+    bool finite = true;
 
     for (size_t channel = 0; channel < 2; ++channel)
     {
@@ -217,8 +217,7 @@ void LinearPhaseCrossover::filterPiece (int length, float* const* low, float* co
 
         // The high band is the delayed input minus the low band: the same
         // filter as the complementary high-pass, and low + high is exact.
-        std::memcpy (low[channel], current, sizeof (float) * static_cast<size_t> (length));
-        juce::FloatVectorOperations::subtract (high[channel], x - latencySamples, current, length);
+        finite = DirectFirKernel::writeBands (current, x - latencySamples, low[channel], high[channel], length) && finite;
     }
 
     moveOn (length);
@@ -226,28 +225,8 @@ void LinearPhaseCrossover::filterPiece (int length, float* const* low, float* co
     // A NaN or infinity in the input would stay in the history, and spoil the
     // bands, for the filter's whole length; the piece that carried it is
     // already lost, so the filter starts afresh from the next one.
-    if (! allFinite (low, high, length))
+    if (! finite)
         clearHistory();
-}
-
-bool LinearPhaseCrossover::allFinite (const float* const* low, const float* const* high, int numSamples) noexcept
-{
-    // A float is NaN or infinite exactly when its exponent bits are all set;
-    // counting those with integer operations lets the loop vectorise.
-    constexpr std::uint32_t exponentMask = 0x7f800000u;
-    std::uint32_t nonFinite = 0;
-
-    for (const auto* samples : {low[0], low[1], high[0], high[1]})
-    {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            std::uint32_t bits;
-            std::memcpy (&bits, samples + i, sizeof (bits));
-            nonFinite += (bits & exponentMask) == exponentMask ? 1u : 0u;
-        }
-    }
-
-    return nonFinite == 0;
 }
 
 float LinearPhaseCrossover::designFrequency (float frequencyHz, double rate)

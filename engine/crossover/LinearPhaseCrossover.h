@@ -109,8 +109,6 @@ private:
     void moveOn (int length) noexcept;
     void fadeTo (const Coefficients& taps) noexcept;
     void clearHistory() noexcept;
-    /** True when the first numSamples of both low and both high bands are finite. */
-    static bool allFinite (const float* const* low, const float* const* high, int numSamples) noexcept;
 
     /** Taps in use; during a fade, the taps faded to. */
     Coefficients currentTaps {};

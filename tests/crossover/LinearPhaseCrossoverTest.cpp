@@ -390,49 +390,53 @@ TEST (LinearPhaseCrossover, SplitAndRetunesAllocateNothing)
 }
 
 // One bad sample spoils the piece that carries it and no more: from the next
-// block on both bands are finite again, whatever the bad value.
+// block on both bands are finite again, whatever the bad value. Blocks of 5
+// are shorter than any vector, blocks of 512 run whole vectors.
 TEST (LinearPhaseCrossover, BandsAreFiniteAgainOneBlockAfterABadSample)
 {
     const float badValues[] = {std::numeric_limits<float>::quiet_NaN(),
                                std::numeric_limits<float>::infinity(),
                                -std::numeric_limits<float>::infinity()};
 
-    for (const auto bad : badValues)
+    for (const auto blockLength : {512, 5})
     {
-        LinearPhaseCrossover crossover;
-        crossover.prepare (48000.0, 512);
-
-        std::vector<float> input (512);
-        std::array<std::vector<float>, 4> out;
-
-        for (auto& channel : out)
-            channel.assign (input.size(), 0.0f);
-
-        int phase = 0;
-        const auto run = [&] (bool withBadSample)
+        for (const auto bad : badValues)
         {
-            for (auto& x : input)
-                x = 0.5f * std::sin (0.01f * static_cast<float> (phase++));
+            LinearPhaseCrossover crossover;
+            crossover.prepare (48000.0, 512);
 
-            if (withBadSample)
-                input[100] = bad;
+            std::vector<float> input (static_cast<size_t> (blockLength));
+            std::array<std::vector<float>, 4> out;
 
-            crossover.split (input.data(), input.data(), 512, out[0].data(), out[1].data(), out[2].data(), out[3].data());
+            for (auto& channel : out)
+                channel.assign (input.size(), 0.0f);
 
-            for (const auto& channel : out)
-                for (const auto x : channel)
-                    if (! std::isfinite (x))
-                        return false;
+            int phase = 0;
+            const auto run = [&] (bool withBadSample)
+            {
+                for (auto& x : input)
+                    x = 0.5f * std::sin (0.01f * static_cast<float> (phase++));
 
-            return true;
-        };
+                if (withBadSample)
+                    input[static_cast<size_t> (std::min (100, blockLength - 1))] = bad;
 
-        for (int block = 0; block < 4; ++block)
-            ASSERT_TRUE (run (false));
+                crossover.split (input.data(), input.data(), blockLength, out[0].data(), out[1].data(), out[2].data(), out[3].data());
 
-        EXPECT_FALSE (run (true)) << bad;
+                for (const auto& channel : out)
+                    for (const auto x : channel)
+                        if (! std::isfinite (x))
+                            return false;
 
-        for (int block = 0; block < 20; ++block)
-            EXPECT_TRUE (run (false)) << bad << ", block " << block;
+                return true;
+            };
+
+            for (int block = 0; block < 4; ++block)
+                ASSERT_TRUE (run (false));
+
+            EXPECT_FALSE (run (true)) << bad << ", blocks of " << blockLength;
+
+            for (int block = 0; block < 20; ++block)
+                EXPECT_TRUE (run (false)) << bad << ", blocks of " << blockLength << ", block " << block;
+        }
     }
 }
