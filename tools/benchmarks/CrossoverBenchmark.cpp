@@ -50,7 +50,7 @@ static void BM_CrossoverSplit (benchmark::State& state)
     runSplit<LinearPhaseCrossover> (state, [] (LinearPhaseCrossover& c, double rate, int blockSize)
                                     { c.prepare (rate, blockSize); });
 }
-BENCHMARK (BM_CrossoverSplit)->Arg (32)->Arg (64)->Arg (128)->Arg (512)->Arg (1024);
+BENCHMARK (BM_CrossoverSplit)->Arg (1)->Arg (16)->Arg (32)->Arg (64)->Arg (128)->Arg (512)->Arg (1024);
 
 // The same split on four juce::dsp::Convolution objects.
 static void BM_CrossoverSplitFrameworkConvolution (benchmark::State& state)
