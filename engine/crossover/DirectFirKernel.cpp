@@ -105,7 +105,7 @@ namespace HWY_NAMESPACE
         float* outputs[] = {outA, outB};
         filterSets<2> (x, tapSets, numTaps, outputs, numSamples);
     }
-    void SumOfSpectraProducts (float* outReal, float* outImag, const float* const* xReal, const float* const* xImag, const float* tReal, const float* tImag, int numSpectra, int n)
+    void SumOfSpectraProducts (float* out, const float* const* xReal, const float* const* xImag, const float* tReal, const float* tImag, int numSpectra, int n)
     {
         // The sums stay in registers across all the spectra, so each output
         // vector is stored once.
@@ -128,8 +128,7 @@ namespace HWY_NAMESPACE
                 accImag = hn::MulAdd (xi, tr, hn::MulAdd (xr, ti, accImag));
             }
 
-            hn::StoreU (accReal, d, outReal + i);
-            hn::StoreU (accImag, d, outImag + i);
+            hn::StoreInterleaved2 (accReal, accImag, d, out + 2 * i);
         }
 
         for (; i < n; ++i)
@@ -147,8 +146,8 @@ namespace HWY_NAMESPACE
                 accImag += xr * ti + xi * tr;
             }
 
-            outReal[i] = accReal;
-            outImag[i] = accImag;
+            out[2 * i] = accReal;
+            out[2 * i + 1] = accImag;
         }
     }
 
@@ -191,8 +190,7 @@ HWY_EXPORT (FilterTwo);
 HWY_EXPORT (SumOfSpectraProducts);
 HWY_EXPORT (WriteBands);
 
-void sumOfSpectraProducts (float* outReal,
-                           float* outImag,
+void sumOfSpectraProducts (float* out,
                            const float* const* xReal,
                            const float* const* xImag,
                            const float* tReal,
@@ -201,7 +199,7 @@ void sumOfSpectraProducts (float* outReal,
                            int n) noexcept
 {
     HWY_DYNAMIC_DISPATCH (SumOfSpectraProducts)
-    (outReal, outImag, xReal, xImag, tReal, tImag, numSpectra, n);
+    (out, xReal, xImag, tReal, tImag, numSpectra, n);
 }
 
 bool writeBands (const float* band, const float* delayed, float* low, float* high, int n) noexcept

@@ -19,9 +19,9 @@ void filter (const float* x, const float* taps, int numTaps, float* out, int num
 void filterPair (const float* x, const float* tapsA, const float* tapsB, int numTaps, float* outA, float* outB, int numSamples) noexcept;
 /** The frequency-domain part's inner loop, on the same vector unit: for i in
     [0, n), out[i] = sum over p = 0..numSpectra-1 of x[p][i] * t[p * n + i],
-    over complex numbers held as separate real and imaginary arrays. */
-void sumOfSpectraProducts (float* outReal,
-                           float* outImag,
+    over complex numbers; x and t hold real and imaginary parts in separate
+    arrays, out holds them interleaved, as FFTW's transforms take them. */
+void sumOfSpectraProducts (float* out,
                            const float* const* xReal,
                            const float* const* xImag,
                            const float* tReal,

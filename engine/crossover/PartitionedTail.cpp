@@ -30,8 +30,8 @@ PartitionedTail::~PartitionedTail()
     if (inversePlan != nullptr)
         fftwf_destroy_plan (asPlan (inversePlan));
 
-    for (auto* buffer : {timeReal, timeImag, spectrumReal, spectrumImag})
-        fftwf_free (buffer);
+    fftwf_free (timeBuffer);
+    fftwf_free (spectrumBuffer);
 }
 
 void PartitionedTail::prepare()
@@ -39,28 +39,26 @@ void PartitionedTail::prepare()
     if (forwardPlan == nullptr)
     {
         const std::lock_guard<std::mutex> lock (plannerLock());
-        timeReal = fftwf_alloc_real (fftSize);
-        timeImag = fftwf_alloc_real (fftSize);
-        spectrumReal = fftwf_alloc_real (fftSize);
-        spectrumImag = fftwf_alloc_real (fftSize);
-
-        // Every transform runs on these four arrays, so the plans need no
+        timeBuffer = fftwf_alloc_real (fftSize);
+        spectrumBuffer = reinterpret_cast<float*> (fftwf_alloc_complex (numBins));
+        // Every transform runs on these two arrays, so the plans need no
         // new-array interface and keep the alignment they were made for. At
-        // this size FFTW's estimated plans run as fast as measured ones and
-        // take no time to make. The inverse is the forward transform with
-        // real and imaginary parts swapped on both sides.
-        fftwf_iodim dimension {fftSize, 1, 1};
-        forwardPlan = fftwf_plan_guru_split_dft (1, &dimension, 0, nullptr, timeReal, timeImag, spectrumReal, spectrumImag, FFTW_ESTIMATE);
-        inversePlan = fftwf_plan_guru_split_dft (1, &dimension, 0, nullptr, spectrumImag, spectrumReal, timeImag, timeReal, FFTW_ESTIMATE);
+        // these sizes FFTW's estimated plans run as fast as measured ones and
+        // take no time to make.
+        forwardPlan = fftwf_plan_dft_r2c_1d (fftSize, timeBuffer, reinterpret_cast<fftwf_complex*> (spectrumBuffer), FFTW_ESTIMATE);
+        inversePlan = fftwf_plan_dft_c2r_1d (fftSize, reinterpret_cast<fftwf_complex*> (spectrumBuffer), timeBuffer, FFTW_ESTIMATE);
     }
 
-    inputReal.assign (static_cast<size_t> (spectraKept * fftSize), 0.0f);
-    inputImag.assign (static_cast<size_t> (spectraKept * fftSize), 0.0f);
+    for (size_t channel = 0; channel < 2; ++channel)
+    {
+        inputReal[channel].assign (static_cast<size_t> (spectraKept * numBins), 0.0f);
+        inputImag[channel].assign (static_cast<size_t> (spectraKept * numBins), 0.0f);
+    }
 
     for (size_t slot = 0; slot < static_cast<size_t> (numSlots); ++slot)
     {
-        tapReal[slot].assign (static_cast<size_t> (numPartitions * fftSize), 0.0f);
-        tapImag[slot].assign (static_cast<size_t> (numPartitions * fftSize), 0.0f);
+        tapReal[slot].assign (static_cast<size_t> (numPartitions * numBins), 0.0f);
+        tapImag[slot].assign (static_cast<size_t> (numPartitions * numBins), 0.0f);
 
         for (auto& ring : rings[slot])
             ring.assign (static_cast<size_t> (ringSize), 0.0f);
@@ -71,8 +69,11 @@ void PartitionedTail::prepare()
 
 void PartitionedTail::reset() noexcept
 {
-    std::fill (inputReal.begin(), inputReal.end(), 0.0f);
-    std::fill (inputImag.begin(), inputImag.end(), 0.0f);
+    for (size_t channel = 0; channel < 2; ++channel)
+    {
+        std::fill (inputReal[channel].begin(), inputReal[channel].end(), 0.0f);
+        std::fill (inputImag[channel].begin(), inputImag[channel].end(), 0.0f);
+    }
 
     for (auto& slotRings : rings)
         for (auto& ring : slotRings)
@@ -90,26 +91,26 @@ void PartitionedTail::setTaps (int slot, const float* taps) noexcept
 
     for (int p = 0; p < numPartitions; ++p)
     {
-        std::memcpy (timeReal, taps + headTaps + p * partition, sizeof (float) * partition);
-        std::fill (timeReal + partition, timeReal + fftSize, 0.0f);
-        std::fill (timeImag, timeImag + fftSize, 0.0f);
+        std::memcpy (timeBuffer, taps + headTaps + p * partition, sizeof (float) * partition);
+        std::fill (timeBuffer + partition, timeBuffer + fftSize, 0.0f);
         fftwf_execute (asPlan (forwardPlan));
 
-        auto* real = tapReal[s].data() + p * fftSize;
-        auto* imag = tapImag[s].data() + p * fftSize;
-
-        for (int b = 0; b < fftSize; ++b)
+        for (int b = 0; b < numBins; ++b)
         {
-            real[b] = spectrumReal[b] * scale;
-            imag[b] = spectrumImag[b] * scale;
+            const auto index = static_cast<size_t> (p * numBins + b);
+            tapReal[s][index] = spectrumBuffer[2 * b] * scale;
+            tapImag[s][index] = spectrumBuffer[2 * b + 1] * scale;
         }
     }
 }
 
 void PartitionedTail::refresh (int slot) noexcept
 {
-    computeBlock (slot, 1);
-    computeBlock (slot, 0);
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        computeBlock (slot, channel, 1);
+        computeBlock (slot, channel, 0);
+    }
 }
 
 void PartitionedTail::addTo (int slot, int channel, float* out, int numSamples) const noexcept
@@ -133,48 +134,50 @@ void PartitionedTail::advance (const float* const* inputEnd, int numSamples, boo
     fill = 0;
     newestSpectrum = (newestSpectrum + 1) % spectraKept;
 
-    std::memcpy (timeReal, inputEnd[0] - fftSize, sizeof (float) * fftSize);
-    std::memcpy (timeImag, inputEnd[1] - fftSize, sizeof (float) * fftSize);
-    fftwf_execute (asPlan (forwardPlan));
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        std::memcpy (timeBuffer, inputEnd[channel] - fftSize, sizeof (float) * fftSize);
+        fftwf_execute (asPlan (forwardPlan));
 
-    const auto offset = static_cast<size_t> (newestSpectrum * fftSize);
-    std::memcpy (inputReal.data() + offset, spectrumReal, sizeof (float) * fftSize);
-    std::memcpy (inputImag.data() + offset, spectrumImag, sizeof (float) * fftSize);
+        auto* real = inputReal[static_cast<size_t> (channel)].data() + newestSpectrum * numBins;
+        auto* imag = inputImag[static_cast<size_t> (channel)].data() + newestSpectrum * numBins;
 
-    if (firstSlotInUse)
-        computeBlock (0, 0);
+        for (int b = 0; b < numBins; ++b)
+        {
+            real[b] = spectrumBuffer[2 * b];
+            imag[b] = spectrumBuffer[2 * b + 1];
+        }
 
-    if (secondSlotInUse)
-        computeBlock (1, 0);
+        if (firstSlotInUse)
+            computeBlock (0, channel, 0);
+
+        if (secondSlotInUse)
+            computeBlock (1, channel, 0);
+    }
 }
 
-void PartitionedTail::computeBlock (int slot, int age) noexcept
+void PartitionedTail::computeBlock (int slot, int channel, int age) noexcept
 {
     const auto s = static_cast<size_t> (slot);
+    const auto c = static_cast<size_t> (channel);
     const float* spectraReal[numPartitions];
     const float* spectraImag[numPartitions];
 
     for (int p = 0; p < numPartitions; ++p)
     {
         const auto spectrum = (newestSpectrum - age - p + 2 * spectraKept) % spectraKept;
-        spectraReal[p] = inputReal.data() + spectrum * fftSize;
-        spectraImag[p] = inputImag.data() + spectrum * fftSize;
+        spectraReal[p] = inputReal[c].data() + spectrum * numBins;
+        spectraImag[p] = inputImag[c].data() + spectrum * numBins;
     }
 
-    DirectFirKernel::sumOfSpectraProducts (spectrumReal, spectrumImag, spectraReal, spectraImag, tapReal[s].data(), tapImag[s].data(), numPartitions, fftSize);
+    DirectFirKernel::sumOfSpectraProducts (spectrumBuffer, spectraReal, spectraImag, tapReal[s].data(), tapImag[s].data(), numPartitions, numBins);
     fftwf_execute (asPlan (inversePlan));
 
     // The input partition that completed at output time b holds the tails of
-    // the outputs from b + headTaps - partition on; the real part carries the
-    // left channel, the imaginary part the right one.
+    // the outputs from b + headTaps - partition on.
     const auto start = (readPosition - fill - age * partition + headTaps - partition + 2 * ringSize) & ringMask;
+    auto* ring = rings[s][c].data();
     const auto first = juce::jmin (partition, ringSize - start);
-    const float* results[] = {timeReal + partition, timeImag + partition};
-
-    for (size_t c = 0; c < 2; ++c)
-    {
-        auto* ring = rings[s][c].data();
-        std::memcpy (ring + start, results[c], sizeof (float) * static_cast<size_t> (first));
-        std::memcpy (ring, results[c] + first, sizeof (float) * static_cast<size_t> (partition - first));
-    }
+    std::memcpy (ring + start, timeBuffer + partition, sizeof (float) * static_cast<size_t> (first));
+    std::memcpy (ring, timeBuffer + partition + first, sizeof (float) * static_cast<size_t> (partition - first));
 }

@@ -5,19 +5,12 @@
 
 /** The later taps of the crossover's 513-tap low-pass, run in the frequency
     domain: a uniformly partitioned convolution (overlap-save, partitions of
-    64 taps, FFTW's out-of-place complex transforms of 128 points) over taps
+    64 taps, FFTW's out-of-place real transforms of 128 points) over taps
     headTaps..512, while the first headTaps taps run directly. Those taps see
     only input that is at least headTaps samples old, so each partition of
     input is transformed once, when it is complete, and its share of the next
     64 outputs is ready before they are due: the result is exact at every
     sample whatever the block sizes, with no added latency.
-
-    The two channels ride in one transform, left as the real and right as
-    the imaginary part: the taps are real, so the product's real part is the
-    left channel's convolution and its imaginary part the right one's. One
-    complex transform costs about half of two real ones, and nothing has to
-    be taken apart. The arrays are kept split (real and imaginary parts
-    apart), as the multiply-add loop wants them.
 
     Two filter slots share the input's spectra, so that a retune's old and
     new filter both run during the fade.
@@ -66,28 +59,23 @@ public:
 
 private:
     static constexpr int fftSize = 2 * partition;
+    static constexpr int numBins = partition + 1;
     static constexpr int spectraKept = numPartitions + 1;
     static constexpr int ringSize = 512;
     static constexpr int ringMask = ringSize - 1;
 
-    /** Works out the slot's tail of both channels for the 64 outputs that
-        the input partition completed age partitions ago contributes to first. */
-    void computeBlock (int slot, int age) noexcept;
+    void computeBlock (int slot, int channel, int age) noexcept;
 
     void* forwardPlan = nullptr;
     void* inversePlan = nullptr;
 
-    /** Aligned work arrays of the transforms, fftSize floats each: the time
-        signal's real and imaginary parts (left and right channel) and the
-        spectrum's. */
-    float* timeReal = nullptr;
-    float* timeImag = nullptr;
-    float* spectrumReal = nullptr;
-    float* spectrumImag = nullptr;
+    /** Aligned work arrays of the transforms: fftSize reals, numBins complex. */
+    float* timeBuffer = nullptr;
+    float* spectrumBuffer = nullptr;
 
-    /** The last spectraKept input partitions' spectra (both channels in
-        one), real and imaginary parts apart; index newestSpectrum is the newest. */
-    std::vector<float> inputReal, inputImag;
+    /** Per channel, the last spectraKept input partitions' spectra, real and
+        imaginary parts apart; index newestSpectrum is the newest. */
+    std::array<std::vector<float>, 2> inputReal, inputImag;
     int newestSpectrum = 0;
 
     /** Per slot, the spectra of the numPartitions tap partitions, scaled by 1 / fftSize. */

@@ -440,3 +440,46 @@ TEST (LinearPhaseCrossover, BandsAreFiniteAgainOneBlockAfterABadSample)
         }
     }
 }
+
+// The channels never mix, not even by rounding: identical channels give
+// bit-identical bands (mono stays exactly mono, as the fix relies on), and a
+// silent channel gives bands that are exactly zero while the other one plays,
+// through a retune's fade as well.
+TEST (LinearPhaseCrossover, ChannelsStayApartToTheLastBit)
+{
+    constexpr int blockSize = 100;
+    juce::Random random (7);
+
+    for (const auto rightIsSilent : {false, true})
+    {
+        LinearPhaseCrossover crossover;
+        crossover.prepare (48000.0, blockSize);
+        std::vector<float> signal (blockSize), silence (blockSize, 0.0f);
+        Destinations out (blockSize);
+
+        for (int block = 0; block < 60; ++block)
+        {
+            if (block == 20)
+                crossover.loadIR (crossover.crossoverHz = 180.0f);
+
+            for (auto& x : signal)
+                x = random.nextFloat() - 0.5f;
+
+            out.split (crossover, signal.data(), rightIsSilent ? silence.data() : signal.data());
+
+            for (size_t i = 0; i < static_cast<size_t> (blockSize); ++i)
+            {
+                if (rightIsSilent)
+                {
+                    ASSERT_EQ (out.channels[1][i], 0.0f) << "block " << block;
+                    ASSERT_EQ (out.channels[3][i], 0.0f) << "block " << block;
+                }
+                else
+                {
+                    ASSERT_EQ (out.channels[0][i], out.channels[1][i]) << "block " << block;
+                    ASSERT_EQ (out.channels[2][i], out.channels[3][i]) << "block " << block;
+                }
+            }
+        }
+    }
+}
