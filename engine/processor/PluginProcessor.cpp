@@ -31,6 +31,12 @@ Tandro_Beta3AudioProcessor::Tandro_Beta3AudioProcessor()
     allPassQParam = apvts.getRawParameterValue (ParameterIds::allPassQ);
     bpassdelayParam = apvts.getRawParameterValue (ParameterIds::bpassdelay);
 
+    for (auto& chain : monitorLowPass)
+    {
+        chain.get<0>().coefficients = monitorCoefficients;
+        chain.get<1>().coefficients = monitorCoefficients;
+    }
+
     // The latency is a constant. Hosts that ask for it before activating the
     // plug-in (JUCE's own VST3 host does) would otherwise see 0 and then get a
     // latency-change restart from the plug-in's message thread.

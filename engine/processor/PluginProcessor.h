@@ -142,6 +142,9 @@ private:
     juce::AudioBuffer<float> highBandBuffer;
 
     using MonitorChain = juce::dsp::ProcessorChain<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Filter<float>>;
+    /** The one coefficient object of all four monitoring biquads; every
+        redesign is computed into it, so a new cutoff or rate allocates nothing. */
+    juce::dsp::IIR::Coefficients<float>::Ptr monitorCoefficients {new juce::dsp::IIR::Coefficients<float>()};
     MonitorChain monitorLowPass[2];
     ModulatedAllPass allPassLeft;
     ModulatedAllPass allPassRight;

@@ -82,13 +82,11 @@ void Tandro_Beta3AudioProcessor::updateMonitorFilter()
         return;
 
     lastMonitorCutoff = cutoff;
-    const auto coefficients = juce::dsp::IIR::Coefficients<float>::makeLowPass (sampleRate.load (std::memory_order_relaxed), cutoff);
 
-    for (auto& chain : monitorLowPass)
-    {
-        chain.get<0>().coefficients = coefficients;
-        chain.get<1>().coefficients = coefficients;
-    }
+    // The framework's own low-pass design, normalised into the object that all
+    // four biquads share: the same numbers its makeLowPass would give, in
+    // storage that already holds them, so nothing is allocated.
+    *monitorCoefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (sampleRate.load (std::memory_order_relaxed), cutoff);
 }
 
 void Tandro_Beta3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)

@@ -363,11 +363,11 @@ TEST (BlockProcessing, SampleRateChangeRedesignsBothFilters)
     ProcessorHarness h;
     h.prepare (48000.0, 512);
     const auto allPassAt48 = h.access.allPassLeft().getDesign().g;
-    const auto* lowPassAt48 = h.access.monitorStage (0, 0).coefficients.get();
+    const auto lowPassAt48 = h.access.monitorStage (0, 0).coefficients->coefficients;
 
     h.prepare (96000.0, 512);
     ASSERT_NE (h.access.allPassLeft().getDesign().g, allPassAt48);
-    ASSERT_NE (h.access.monitorStage (0, 0).coefficients.get(), lowPassAt48);
+    ASSERT_NE (h.access.monitorStage (0, 0).coefficients->coefficients, lowPassAt48);
 
     const auto allPass = ModulatedAllPass::makeDesign (96000.0, 80.0f, h.processor.apvts.getRawParameterValue (ParameterIds::allPassQ)->load());
     const auto lowPass = juce::dsp::IIR::Coefficients<float>::makeLowPass (96000.0, 200.0f);

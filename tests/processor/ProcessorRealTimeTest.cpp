@@ -114,13 +114,13 @@ TEST (ProcessorRealTime, SteadyBlocksAllocateNothing)
     }
 }
 
-// The blocks that change something may allocate where the design needs it:
-// a monitoring low-pass redesign builds new coefficients on the audio thread,
-// and a block longer than the prepared size grows the buffers (see the ring
-// guard test). A crossover retune designs into the crossover's own members,
-// the all-pass redesigns in place, and every crossfade uses member copies:
-// none of them allocates.
-TEST (ProcessorRealTime, OnlyRedesignsAndOversizedBlocksAllocate)
+// Of the blocks that change something, only a block longer than the prepared
+// size may allocate (it grows the buffers, see the ring guard test). A
+// crossover retune designs into the crossover's own members, the all-pass and
+// the monitoring low-pass redesign in place, the meter's layout change designs
+// its band-passes in place, and every crossfade uses member copies: none of
+// them allocates.
+TEST (ProcessorRealTime, BlocksThatChangeSomethingAllocateNothing)
 {
     const struct
     {
@@ -173,7 +173,7 @@ TEST (ProcessorRealTime, OnlyRedesignsAndOversizedBlocksAllocate)
          { h.processor.monitorCutoffHz = 300.0f; },
          [] (ProcessorHarness& h)
          { return h.access.lastMonitorCutoff() == 300.0f; },
-         true},
+         false},
     };
 
     for (const auto& c : cases)
