@@ -129,9 +129,10 @@ void Lirandex::updateFilters()
         }
 
         const auto edges = bandEdges (i);
-        const auto design = juce::dsp::IIR::Coefficients<double>::makeBandPass (sampleRate, fc, (double) edges.q);
-        band.filterLeft.setCoefficients (*design);
-        band.filterRight.setCoefficients (*design);
+        // The framework's makeBandPass gives these numbers in a new object.
+        bandDesign = juce::dsp::IIR::ArrayCoefficients<double>::makeBandPass (sampleRate, fc, (double) edges.q);
+        band.filterLeft.setCoefficients (bandDesign);
+        band.filterRight.setCoefficients (bandDesign);
     }
 }
 

@@ -110,8 +110,7 @@ public:
     /** Analyses one block (channel 0 left, channel 1 right) and publishes a
         snapshot; a buffer with fewer than two channels is ignored entirely.
         Takes waiting resolution and window requests first. Audio thread; a
-        block no longer than the prepared size with no resolution change
-        allocates nothing. */
+        block no longer than the prepared size allocates nothing. */
     void process (const juce::AudioBuffer<float>& buffer);
 
     /** Multiplies the correlation of every active band by `factor` and
@@ -120,7 +119,7 @@ public:
     void decayBands (float factor);
 
     /** Designs the band-pass of every active band from its edges; filter
-        state is not touched. Analysis side; allocates (the design does). */
+        state is not touched. Analysis side; allocates nothing. */
     void updateFilters();
 
     /** The edges and Q of active band `band` at the current sample rate. */
@@ -221,6 +220,11 @@ private:
     void ensureScratchHolds (int numSamples);
     void analyseBands (int numSamples) noexcept;
     void countUnanalysedBands (int numSamples) noexcept;
+
+    /** Where updateFilters normalises each band's design before the band
+        takes it: storage that exists already, so a layout change taken on the
+        audio thread allocates nothing. */
+    juce::dsp::IIR::Coefficients<double> bandDesign;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lirandex)
 };

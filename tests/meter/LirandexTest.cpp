@@ -1,6 +1,6 @@
 #include "engine/meter/Lirandex.h"
-#include "tests/support/AllocationCounter.h"
 #include "tests/meter/LirandexTestSignals.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -476,6 +476,26 @@ TEST (Lirandex, SteadyProcessingAllocatesNothing)
         }
 
         EXPECT_EQ (counter.getCount(), 0) << "resolution " << resolution;
+    }
+}
+
+// A layout change reaches the analysis at its next block, which designs the
+// new bands' filters there: into storage the meter already holds.
+TEST (Lirandex, LayoutChangeAllocatesNothing)
+{
+    Lirandex meter (false);
+    meter.prepare (fs, blockSize);
+    juce::Random random (3);
+    const auto block = noiseBlock (random, blockSize, Relation::independent);
+    meter.process (block);
+
+    for (const auto resolution : {2, 0, 1})
+    {
+        meter.requestResolution (resolution);
+        const ScopedAllocationCounter counter (ScopedAllocationCounter::Scope::everyHeapAllocation);
+        meter.process (block);
+        EXPECT_EQ (counter.getCount(), 0) << "resolution " << resolution;
+        EXPECT_EQ (meter.numBands, Lirandex::layout (resolution).numBands);
     }
 }
 
