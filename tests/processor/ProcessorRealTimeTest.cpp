@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace
 {
@@ -194,4 +195,114 @@ TEST (ProcessorRealTime, BlocksThatChangeSomethingAllocateNothing)
         EXPECT_TRUE (c.happened (h)) << c.name;
         EXPECT_EQ (counted > 0, c.allocates) << c.name << ": " << counted << " allocations";
     }
+}
+
+// The rarely taken branches, one after another on one processor, each counted
+// on its own: the end of either bypass, the host's bypass beginning, blocks of
+// 0 to 3 samples, a block of NaN and infinity, non-finite parameter values, a
+// frequency sweep that retunes the crossover while its fade runs, the
+// monitoring and mono steps switching back, and the display's layout and
+// averaging changes. None of them allocates.
+TEST (ProcessorRealTime, RareBranchesAllocateNothing)
+{
+    ProcessorHarness h;
+    h.prepareSettled (rate, blockSize);
+    StereoSource source (rate, 0.25f, StereoSource::Image::antiPhaseLow);
+    juce::AudioBuffer<float> full (2, blockSize);
+    juce::AudioBuffer<float> tiny[] = {juce::AudioBuffer<float> (2, 0), juce::AudioBuffer<float> (2, 1), juce::AudioBuffer<float> (2, 3)};
+    juce::AudioBuffer<float> bad (2, blockSize);
+    auto sweep = 80.0f;
+
+    const auto run = [&] (int numBlocks)
+    {
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            source.fill (full);
+            h.process (full);
+        }
+    };
+
+    // Into the steady state with the fix on.
+    run (200);
+    ASSERT_TRUE (h.access.fixActive());
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> step;
+    } steps[] = {
+        {"power bypass on and off", [&]
+         { h.setRawParameter (ParameterIds::bpassdelay, 1.0f); run (3); h.setRawParameter (ParameterIds::bpassdelay, 0.0f); run (2); }},
+        {"host bypass on and off", [&]
+         {
+             for (int block = 0; block < 3; ++block)
+             {
+                 source.fill (full);
+                 h.processBypassed (full);
+             }
+             run (2);
+         }},
+        {"tiny blocks", [&]
+         {
+             for (auto& block : tiny)
+             {
+                 source.fill (block);
+                 h.process (block);
+             }
+         }},
+        {"non-finite input", [&]
+         {
+             for (int i = 0; i < blockSize; ++i)
+             {
+                 bad.setSample (0, i, i % 2 == 0 ? std::numeric_limits<float>::quiet_NaN() : 1.0f);
+                 bad.setSample (1, i, i % 3 == 0 ? std::numeric_limits<float>::infinity() : -1.0f);
+             }
+             h.process (bad);
+             run (2);
+         }},
+        {"non-finite parameters", [&]
+         {
+             for (const auto* id : {ParameterIds::frequency, ParameterIds::allPassQ, ParameterIds::bandSelect, ParameterIds::corrThreshold})
+             {
+                 const auto kept = h.processor.apvts.getRawParameterValue (id)->load();
+                 h.setRawParameter (id, std::numeric_limits<float>::quiet_NaN());
+                 run (1);
+                 h.setRawParameter (id, kept);
+             }
+             run (1);
+         }},
+        {"frequency sweep", [&]
+         {
+             for (int block = 0; block < 40; ++block)
+             {
+                 sweep += 3.0f;
+                 h.setRawParameter (ParameterIds::frequency, sweep);
+                 run (1);
+             }
+         }},
+        {"monitoring and mono on and off", [&]
+         {
+             h.setRawParameter (ParameterIds::bandSelect, 1.0f);
+             h.setRawParameter (ParameterIds::monoListen, 1.0f);
+             run (2);
+             h.setRawParameter (ParameterIds::bandSelect, 0.0f);
+             h.setRawParameter (ParameterIds::monoListen, 0.0f);
+             run (2);
+         }},
+        {"display layout and averaging", [&]
+         {
+             for (const auto resolution : {2, 0, 1})
+             {
+                 h.processor.outputMeter.requestResolution (resolution);
+                 h.processor.corrAvgTimeMs = 100.0f * static_cast<float> (resolution + 1);
+                 h.processor.updateCorrelatorWindow();
+                 run (1);
+             }
+         }},
+    };
+
+    for (const auto& s : steps)
+        EXPECT_EQ (allocationsOver (1, s.step), 0) << s.name;
+
+    EXPECT_EQ (h.processor.outputMeter.numBands, Lirandex::layout (1).numBands);
 }
