@@ -267,6 +267,19 @@ double LinearPhaseCrossover::kaiserWindow (int n)
 
 LinearPhaseCrossover::Coefficients LinearPhaseCrossover::designLowPass (float frequencyHz, double rate)
 {
+    // The window is the same for every design; a retune, which designs on the
+    // audio thread, need not sum its series again for each of the 513 taps.
+    // The first design (in prepare, or any earlier call) fills the table.
+    static const auto window = []
+    {
+        std::array<double, numTaps> values {};
+
+        for (int n = -latencySamples; n <= latencySamples; ++n)
+            values[static_cast<size_t> (n + latencySamples)] = kaiserWindow (n);
+
+        return values;
+    }();
+
     const auto cutoff = static_cast<double> (designFrequency (frequencyHz, rate)) / rate;
     constexpr auto pi = juce::MathConstants<double>::pi;
 
@@ -274,9 +287,10 @@ LinearPhaseCrossover::Coefficients LinearPhaseCrossover::designLowPass (float fr
 
     for (int n = -latencySamples; n <= latencySamples; ++n)
     {
+        const auto index = static_cast<size_t> (n + latencySamples);
         const auto ideal = n == 0 ? 2.0 * cutoff
                                   : std::sin (2.0 * pi * cutoff * n) / (pi * n);
-        low[static_cast<size_t> (n + latencySamples)] = static_cast<float> (ideal * kaiserWindow (n));
+        low[index] = static_cast<float> (ideal * window[index]);
     }
 
     return low;

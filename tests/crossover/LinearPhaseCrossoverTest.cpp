@@ -181,6 +181,26 @@ TEST (LinearPhaseCrossoverDesign, FrequencyIsClampedToOneHertzAndFortyNinePercen
     EXPECT_EQ (LinearPhaseCrossover::designLowPass (30000.0f, 44100.0)[256], static_cast<float> (2.0 * 0.49));
 }
 
+// Every tap is the windowed ideal low-pass, float of (sinc x window) in double
+// precision, bit for bit: the design may keep the window, never change it.
+TEST (LinearPhaseCrossoverDesign, TapsAreTheWindowedSincExactly)
+{
+    constexpr auto pi = juce::MathConstants<double>::pi;
+
+    for (const auto& [rate, frequency] : {std::pair {44100.0, 80.0f}, std::pair {48000.0, 431.7f}, std::pair {96000.0, 40.0f}, std::pair {44100.0, 30000.0f}})
+    {
+        const auto taps = LinearPhaseCrossover::designLowPass (frequency, rate);
+        const auto cutoff = static_cast<double> (LinearPhaseCrossover::designFrequency (frequency, rate)) / rate;
+
+        for (int n = -256; n <= 256; ++n)
+        {
+            const auto ideal = n == 0 ? 2.0 * cutoff : std::sin (2.0 * pi * cutoff * n) / (pi * n);
+            ASSERT_EQ (taps[static_cast<size_t> (n + 256)], static_cast<float> (ideal * LinearPhaseCrossover::kaiserWindow (n)))
+                << rate << " Hz, " << frequency << " Hz, tap " << n;
+        }
+    }
+}
+
 TEST (LinearPhaseCrossoverDesign, PairIsSymmetricComplementaryAndCutsAtTheCrossover)
 {
     struct Case

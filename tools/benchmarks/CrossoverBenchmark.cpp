@@ -76,3 +76,17 @@ static void BM_CrossoverSplitWhileRetuning (benchmark::State& state)
         });
 }
 BENCHMARK (BM_CrossoverSplitWhileRetuning)->Arg (64)->Arg (512);
+
+// One design of the low-pass taps, the work a retune does on the audio thread
+// before its fade starts.
+static void BM_CrossoverDesign (benchmark::State& state)
+{
+    auto frequency = 200.0f;
+
+    for (auto _ : state)
+    {
+        frequency = frequency > 400.0f ? 200.0f : frequency + 0.5f;
+        benchmark::DoNotOptimize (LinearPhaseCrossover::designLowPass (frequency, 48000.0));
+    }
+}
+BENCHMARK (BM_CrossoverDesign);
