@@ -40,19 +40,36 @@ float FixDecision::lowBandMean (const Lirandex::Snapshot& snapshot, bool treatUn
 void FixDecision::update (bool& fixActive,
                           float& holdRemainingSec,
                           float mean,
+                          float turnGain,
                           float threshold,
                           float holdSec,
                           float blockSec) noexcept
 {
-    if (mean < threshold)
+    if (! fixActive)
     {
-        fixActive = true;
-        holdRemainingSec = holdSec;
+        // A mean below the threshold says the channels disagree, not that this
+        // turn is the cure: it may as well be a wide mix over a mono bass, which
+        // the turn would take out of phase.
+        if (mean < threshold && turnGain > engageGain)
+        {
+            fixActive = true;
+            holdRemainingSec = holdSec;
+        }
+
         return;
     }
 
-    if (! fixActive || mean < threshold + releaseMargin)
+    // Once on, the turn need only keep helping; the gap between engageGain
+    // and 0 keeps material on the edge from switching it block by block.
+    const auto atReleaseLevel = turnGain <= 0.0f || mean >= threshold + releaseMargin;
+
+    if (! atReleaseLevel)
+    {
+        if (mean < threshold)
+            holdRemainingSec = holdSec;
+
         return;
+    }
 
     // The hold may go below zero; the fix switches off only in the next block
     // at the release level that finds it used up.

@@ -4,6 +4,7 @@
 #include "engine/meter/Lirandex.h"
 #include "engine/processor/FixDecision.h"
 #include "engine/processor/ModulatedAllPass.h"
+#include "engine/processor/PhaseTurnProbe.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -160,6 +161,10 @@ public:
     Lirandex inputMeter {true, FixDecision::highestBandHz};
 
 private:
+    /** Fed with the input meter: what the fix's turn would do to the mean. */
+    PhaseTurnProbe phaseTurnProbe;
+
+private:
     float holdRemainingSec = 0.0f;
     bool fixActive = false;
 
@@ -202,6 +207,7 @@ private:
     static void copyBlock (juce::AudioBuffer<float>& dest, const juce::AudioBuffer<float>& source);
 
     void decideFix (int numSamples);
+    void feedPhaseTurnProbe (const juce::AudioBuffer<float>& buffer);
     void ensureWorkBuffers (int numSamples);
     void treatLowBand (int numSamples, bool channel);
     void runAllPass (juce::AudioBuffer<float>& band, bool leftChannel, int numSamples);

@@ -39,6 +39,7 @@ void Tandro_Beta3AudioProcessor::prepareToPlay (double newSampleRate, int maximu
 
     outputMeter.prepare (newSampleRate, maximumBlockSize);
     inputMeter.prepare (newSampleRate, maximumBlockSize);
+    phaseTurnProbe.prepare (newSampleRate);
     updateCorrelatorWindow();
 
     holdRemainingSec = 0.0f;
@@ -72,6 +73,7 @@ void Tandro_Beta3AudioProcessor::updateCorrelatorWindow()
     const auto window = static_cast<int> (juce::jlimit (1.0, static_cast<double> (std::numeric_limits<int>::max()), std::trunc (ms * rate / correlatorWindowDivisor)));
     outputMeter.pendingWindowSamples.exchange (window);
     inputMeter.pendingWindowSamples.exchange (window);
+    phaseTurnProbe.pendingWindowSamples.exchange (window);
 }
 
 void Tandro_Beta3AudioProcessor::updateMonitorFilter()
@@ -116,7 +118,10 @@ void Tandro_Beta3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
     const auto feedMeters = ! detectQuietBlock (buffer);
 
     if (feedMeters)
+    {
         inputMeter.process (buffer);
+        feedPhaseTurnProbe (buffer);
+    }
 
     DryDelayLine::ensureCapacity (bypassDelayBuffer, bypassWritePos, buffer.getNumSamples());
     runBypassPaths (buffer, states.bypass);

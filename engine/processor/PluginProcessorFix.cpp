@@ -62,14 +62,25 @@ void Tandro_Beta3AudioProcessor::updateAllPassFilters()
 void Tandro_Beta3AudioProcessor::decideFix (int numSamples)
 {
     const auto mean = FixDecision::lowBandMean (inputMeter.latestSnapshot(), inputMeter.treatUnfilledAsCorrelated);
+    const auto turnGain = phaseTurnProbe.latestReading().turnGain (currentChannel.load (std::memory_order_relaxed));
     const auto blockSec = static_cast<float> (numSamples) / static_cast<float> (sampleRate.load (std::memory_order_relaxed));
 
     FixDecision::update (fixActive,
                          holdRemainingSec,
                          mean,
+                         turnGain,
                          corrThresholdParam->load (std::memory_order_relaxed),
                          holdTimeMs.load (std::memory_order_relaxed) / 1000.0f,
                          blockSec);
+}
+
+void Tandro_Beta3AudioProcessor::feedPhaseTurnProbe (const juce::AudioBuffer<float>& buffer)
+{
+    // The probe follows the crossover and the all-pass as this block has them
+    // (both are retuned and redesigned at its start), so it measures the
+    // turn the fix would apply now.
+    phaseTurnProbe.follow (crossover.crossoverHz, allPassLeft.getDesign());
+    phaseTurnProbe.process (buffer.getReadPointer (0), buffer.getReadPointer (1), buffer.getNumSamples());
 }
 
 void Tandro_Beta3AudioProcessor::ensureWorkBuffers (int numSamples)

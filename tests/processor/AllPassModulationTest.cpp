@@ -189,10 +189,12 @@ TEST (AllPassModulation, SingleJumpsStayWithin3dB)
                 h.prepareSettled (rate, blockSize);
                 SignalSource source (signal);
 
-                // At the default threshold of 1.0 a fix once on never releases;
-                // switching it on here spares waiting for the meter's window,
-                // which fills slowly at small blocks (it meters every 20 ms).
-                h.publishInputCorrelation (0.0f);
+                // The fix is switched on by hand: the turn does not bring these
+                // signals together, so the decision would not engage it, and a
+                // hold longer than the run keeps it on, which is all this test
+                // needs of it.
+                h.access.fixActive() = true;
+                h.access.holdRemainingSec() = 1.0e4f;
                 runFor (h, source, blockSize, 1.0);
                 ASSERT_TRUE (h.access.fixActive()) << nameOf (signal);
                 const auto before = runFor (h, source, blockSize, 1.0);

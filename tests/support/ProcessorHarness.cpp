@@ -58,6 +58,17 @@ void ProcessorHarness::publishInputCorrelation (float correlation)
     }
 
     meter.publishSnapshot();
+    publishTurnGain (1.0f);
+}
+
+void ProcessorHarness::publishTurnGain (float gain)
+{
+    // The probe is fed with the input meter; quiet input feeds neither, so
+    // the reading stays as published.
+    auto& reading = access.phaseTurnReading();
+    reading.plainMean = 0.0f;
+    reading.leftTurnedMean = gain;
+    reading.rightTurnedMean = gain;
 }
 
 StereoSource::StereoSource (double sampleRate, float level, Image stereoImage)

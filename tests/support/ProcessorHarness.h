@@ -32,8 +32,13 @@ public:
     void prepareSettled (double sampleRate, int maximumBlockSize);
 
     /** Publishes an input-meter snapshot in which every band from 20 to
-        500 Hz is filled and reads the given correlation. */
+        500 Hz is filled and reads the given correlation, and a phase-turn
+        reading in which turning either channel would raise the mean by 1. */
     void publishInputCorrelation (float correlation);
+
+    /** Sets the phase-turn reading: turning either channel raises the mean
+        by `gain`. */
+    void publishTurnGain (float gain);
 
     Tandro_Beta3AudioProcessor processor;
     ProcessorTestAccess access {processor};

@@ -33,6 +33,8 @@ public:
         auto& chain = processor.monitorLowPass[channel];
         return stage == 0 ? chain.get<0>() : chain.get<1>();
     }
+    PhaseTurnProbe& phaseTurnProbe() { return processor.phaseTurnProbe; }
+    PhaseTurnProbe::Reading& phaseTurnReading() { return processor.phaseTurnProbe.reading; }
     float lastAllPassFreq() const { return processor.lastAllPassFreq; }
     float lastMonitorCutoff() const { return processor.lastMonitorCutoff; }
 
