@@ -4,12 +4,10 @@
 #include "engine/processor/FixDecision.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
-// The two sections of a fourth-order Butterworth low-pass.
-constexpr double butterworthQ[] = {0.54119610014619698, 1.3065629648763766};
-
 // As the meter places its outer edges: half a sixth-octave step beyond the end centres.
 constexpr float edgeFactor = 1.0594631f;
 constexpr float minQ = 0.2f;
@@ -37,24 +35,6 @@ float bandQuality (const Lirandex::Layout& layout, int i)
 }
 } // namespace
 
-void PhaseTurnProbe::Biquad::setCoefficients (const std::array<double, 6>& c) noexcept
-{
-    // The framework's array designs are already normalised (a0 = 1).
-    b0 = c[0];
-    b1 = c[1];
-    b2 = c[2];
-    a1 = c[4];
-    a2 = c[5];
-}
-
-double PhaseTurnProbe::Biquad::process (double x) noexcept
-{
-    const auto y = x * b0 + s1;
-    s1 = x * b1 - y * a1 + s2;
-    s2 = x * b2 - y * a2;
-    return y;
-}
-
 void PhaseTurnProbe::prepare (double sampleRate)
 {
     rate = std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 44100.0;
@@ -62,38 +42,39 @@ void PhaseTurnProbe::prepare (double sampleRate)
     decimatedRate = rate / decimation;
     windowSamples = juce::jmax (1, inputWindowSamples / decimation);
 
-    const auto cutoff = juce::jmin (antiAliasHz, 0.45 * rate);
-
-    for (auto& channel : channels)
-        for (size_t section = 0; section < channel.antiAlias.size(); ++section)
-            channel.antiAlias[section].setCoefficients (juce::dsp::IIR::ArrayCoefficients<double>::makeLowPass (rate, cutoff, butterworthQ[section]));
-
     const auto layout = Lirandex::layout (1);
     const auto first = firstProbeBand (layout);
+    b0.fill (0.0f);
+    a1.fill (0.0f);
+    a2.fill (0.0f);
 
-    for (int b = 0; b < numProbeBands; ++b)
+    for (int b = 0; b < numProbeBands && first + b < layout.numBands; ++b)
     {
-        const auto i = juce::jmin (first + b, layout.numBands - 1);
-        const auto fc = static_cast<double> (layout.centres[i]);
-        auto design = std::array<double, 6> {0.0, 0.0, 0.0, 1.0, 0.0, 0.0}; // silence at a rate too low for the band
+        const auto fc = static_cast<double> (layout.centres[first + b]);
 
-        if (fc < decimatedRate * 0.5)
-            design = juce::dsp::IIR::ArrayCoefficients<double>::makeBandPass (decimatedRate, fc, static_cast<double> (bandQuality (layout, i)));
+        // A band at or above half the rate stays silent.
+        if (fc >= decimatedRate * 0.5)
+            continue;
 
-        for (auto& filter : bands[static_cast<size_t> (b)].filters)
-            filter.setCoefficients (design);
+        // The framework's design, already normalised (a0 = 1), b1 = 0, b2 = -b0.
+        const auto design = juce::dsp::IIR::ArrayCoefficients<double>::makeBandPass (decimatedRate, fc, static_cast<double> (bandQuality (layout, first + b)));
+        const auto lane = static_cast<size_t> (b);
+        b0[lane] = static_cast<float> (design[0]);
+        a1[lane] = static_cast<float> (design[4]);
+        a2[lane] = static_cast<float> (design[5]);
     }
 
     // Designed afresh for the new rate by the next follow.
     tapsCrossoverHz = -1.0f;
     allPassHz = -1.0f;
     allPassQuality = -1.0f;
+    halfTaps = LinearPhaseCrossover::latencySamples / decimation;
+    numTaps = 2 * halfTaps + 1;
+    taps.fill (0.0f);
 
     clearState();
     sampleCount = 0;
     filled = false;
-    decimationPhase = 0;
-    chunkFill = 0;
     reading = {};
 }
 
@@ -101,22 +82,17 @@ void PhaseTurnProbe::clearState() noexcept
 {
     for (auto& channel : channels)
     {
-        for (auto& section : channel.antiAlias)
-            section.s1 = section.s2 = 0.0;
-
-        channel.history.fill (0.0f);
-        channel.position = 0;
+        channel.groupSum = channel.groupMoment = channel.previousMoment = 0.0f;
+        channel.input.fill (0.0f);
         channel.allPass.reset();
     }
 
-    for (auto& band : bands)
-    {
-        for (auto& filter : band.filters)
-            filter.s1 = filter.s2 = 0.0;
+    groupPosition = 0;
+    chunkFill = 0;
 
-        band.plainLL = band.plainRR = band.plainLR = 0.0;
-        band.turnedLL = band.turnedLR = band.turnedRR = band.turnedRL = 0.0;
-    }
+    state1.fill (0.0f);
+    state2.fill (0.0f);
+    sums.fill (0.0f);
 }
 
 void PhaseTurnProbe::follow (float crossoverHz, const ModulatedAllPass::Design& allPass) noexcept
@@ -144,15 +120,9 @@ void PhaseTurnProbe::designTaps (float crossoverHz) noexcept
     // same linear-phase response below half the decimated rate, since the
     // crossover's response is negligible above that.
     const auto full = LinearPhaseCrossover::designLowPass (crossoverHz, rate);
-    halfTaps = LinearPhaseCrossover::latencySamples / decimation;
 
     for (int j = -halfTaps; j <= halfTaps; ++j)
         taps[static_cast<size_t> (j + halfTaps)] = static_cast<float> (decimation) * full[static_cast<size_t> (LinearPhaseCrossover::latencySamples + j * decimation)];
-
-    const auto length = 2 * halfTaps + 1;
-
-    for (auto& channel : channels)
-        channel.position = channel.position % length;
 }
 
 void PhaseTurnProbe::takeWindow() noexcept
@@ -173,76 +143,86 @@ void PhaseTurnProbe::process (const float* left, const float* right, int numSamp
 {
     takeWindow();
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        auto& l = channels[0].antiAlias;
-        auto& r = channels[1].antiAlias;
-        const auto filteredLeft = l[1].process (l[0].process (static_cast<double> (left[i])));
-        const auto filteredRight = r[1].process (r[0].process (static_cast<double> (right[i])));
+    auto& l = channels[0];
+    auto& r = channels[1];
+    const auto normalisation = 1.0f / static_cast<float> (decimation * decimation);
 
-        if (++decimationPhase < decimation)
+    for (int i = 0; i < numSamples;)
+    {
+        // The triangular kernel over the last two groups weighs the newer
+        // group's samples D - k and the older one's k (k = position in its
+        // group): D times the group's sum minus its moment, plus the older
+        // group's moment.
+        const auto n = juce::jmin (decimation - groupPosition, numSamples - i);
+        const auto first = static_cast<float> (groupPosition);
+        float sum = 0.0f, moment = 0.0f;
+        PhaseTurnLoops::groupSums (left + i, n, first, sum, moment);
+        l.groupSum += sum;
+        l.groupMoment += moment;
+        PhaseTurnLoops::groupSums (right + i, n, first, sum, moment);
+        r.groupSum += sum;
+        r.groupMoment += moment;
+        groupPosition += n;
+        i += n;
+
+        if (groupPosition < decimation)
             continue;
 
-        decimationPhase = 0;
-        decimated[0][static_cast<size_t> (chunkFill)] = static_cast<float> (filteredLeft);
-        decimated[1][static_cast<size_t> (chunkFill)] = static_cast<float> (filteredRight);
+        groupPosition = 0;
+        const auto at = static_cast<size_t> (numTaps - 1 + chunkFill);
+
+        for (auto* channel : {&l, &r})
+        {
+            channel->input[at] = (static_cast<float> (decimation) * channel->groupSum - channel->groupMoment + channel->previousMoment) * normalisation;
+            channel->previousMoment = channel->groupMoment;
+            channel->groupSum = channel->groupMoment = 0.0f;
+        }
 
         if (++chunkFill == chunkSamples)
-        {
             runChunk (chunkFill);
-            chunkFill = 0;
-        }
     }
 
     if (chunkFill > 0)
-    {
         runChunk (chunkFill);
-        chunkFill = 0;
-    }
 
     updateReading();
 }
 
-void PhaseTurnProbe::modelChannel (ChannelModel& channel, const float* input, float* plainOut, float* turnedOut, int count) noexcept
+void PhaseTurnProbe::modelChannel (ChannelModel& channel, int count) noexcept
 {
-    const auto length = 2 * halfTaps + 1;
-    auto* history = channel.history.data();
+    const auto* newest = channel.input.data() + numTaps - 1;
+    DirectFirKernel::filter (newest, taps.data(), numTaps, channel.low.data(), count);
 
     for (int k = 0; k < count; ++k)
     {
-        // Each sample is written twice, so the last `length` samples always
-        // lie in one piece: history[position + 1 .. position + length].
-        history[channel.position] = history[channel.position + length] = input[k];
-        const auto* window = history + channel.position + 1;
-
-        float low = 0.0f;
-
-        for (int j = 0; j < length; ++j)
-            low += taps[static_cast<size_t> (j)] * window[j];
-
-        plainOut[k] = window[halfTaps];
-        lowBand[static_cast<size_t> (k)] = low;
-        turnedOut[k] = window[halfTaps] - low; // the high band
-        channel.position = channel.position + 1 == length ? 0 : channel.position + 1;
+        const auto index = static_cast<size_t> (k);
+        // The plain signal is the input delayed as the low-pass delays it.
+        channel.plain[index] = newest[k - halfTaps];
+        channel.turned[index] = channel.plain[index] - channel.low[index]; // the high band
     }
 
-    channel.allPass.process (lowBand.data(), count);
+    channel.allPass.process (channel.low.data(), count);
 
     for (int k = 0; k < count; ++k)
-        turnedOut[k] += lowBand[static_cast<size_t> (k)];
+        channel.turned[static_cast<size_t> (k)] += channel.low[static_cast<size_t> (k)];
+
+    // The newest numTaps - 1 samples become the history of the next chunk.
+    std::memmove (channel.input.data(), channel.input.data() + count, static_cast<size_t> (numTaps - 1) * sizeof (float));
 }
 
-void PhaseTurnProbe::runChunk (int numDecimated) noexcept
+void PhaseTurnProbe::runChunk (int count) noexcept
 {
-    for (size_t c = 0; c < 2; ++c)
-        modelChannel (channels[c], decimated[c].data(), plain[c].data(), turned[c].data(), numDecimated);
+    chunkFill = 0;
+
+    for (auto& channel : channels)
+        modelChannel (channel, count);
 
     // The window counts as the meter's does: when it completes, every sum is
     // halved and the count restarts at half a window.
-    for (int k = 0; k < numDecimated;)
+    for (int k = 0; k < count;)
     {
-        const auto segment = juce::jmin (numDecimated - k, juce::jmax (1, windowSamples - sampleCount));
-        accumulate (k, segment);
+        const auto segment = juce::jmin (count - k, juce::jmax (1, windowSamples - sampleCount));
+        filterBands (k, segment);
         k += segment;
         sampleCount += segment;
 
@@ -251,87 +231,50 @@ void PhaseTurnProbe::runChunk (int numDecimated) noexcept
             filled = true;
             sampleCount = windowSamples / 2;
 
-            for (auto& band : bands)
-                for (auto* sum : {&band.plainLL, &band.plainRR, &band.plainLR, &band.turnedLL, &band.turnedLR, &band.turnedRR, &band.turnedRL})
-                    *sum *= 0.5;
+            for (auto& sum : sums)
+                sum *= 0.5f;
         }
     }
 }
 
-void PhaseTurnProbe::accumulate (int from, int count) noexcept
+void PhaseTurnProbe::filterBands (int from, int count) noexcept
 {
-    const auto* plainLeft = plain[0].data() + from;
-    const auto* plainRight = plain[1].data() + from;
-    const auto* turnedLeft = turned[0].data() + from;
-    const auto* turnedRight = turned[1].data() + from;
-
-    for (auto& band : bands)
-    {
-        auto& f = band.filters;
-        auto ll = band.plainLL, rr = band.plainRR, lr = band.plainLR;
-        auto tll = band.turnedLL, tlr = band.turnedLR, trr = band.turnedRR, trl = band.turnedRL;
-
-        for (int k = 0; k < count; ++k)
-        {
-            const auto l = f[0].process (plainLeft[k]);
-            const auto r = f[1].process (plainRight[k]);
-            const auto tl = f[2].process (turnedLeft[k]);
-            const auto tr = f[3].process (turnedRight[k]);
-            ll += l * l;
-            rr += r * r;
-            lr += l * r;
-            tll += tl * tl;
-            tlr += tl * r;
-            trr += tr * tr;
-            trl += tr * l;
-        }
-
-        band.plainLL = ll;
-        band.plainRR = rr;
-        band.plainLR = lr;
-        band.turnedLL = tll;
-        band.turnedLR = tlr;
-        band.turnedRR = trr;
-        band.turnedRL = trl;
-    }
+    const float* signals[] = {channels[0].plain.data() + from, channels[1].plain.data() + from, channels[0].turned.data() + from, channels[1].turned.data() + from};
+    PhaseTurnLoops::filterBands (signals, count, b0.data(), a1.data(), a2.data(), state1.data(), state2.data(), sums.data());
 }
 
 void PhaseTurnProbe::updateReading() noexcept
 {
     // A NaN or infinite input sample would stay in the filters and sums for
     // good; the probe then starts afresh, its window count carrying on.
-    const auto& lowest = bands[0];
-
-    if (! std::isfinite (lowest.plainLL + lowest.plainRR + lowest.turnedLL + lowest.turnedRR + channels[0].antiAlias[0].s1 + channels[1].antiAlias[0].s1))
+    if (! std::isfinite (sumOf (plainLL, 0) + sumOf (plainRR, 0) + sumOf (leftTurnedTT, 0) + sumOf (rightTurnedTT, 0) + channels[0].previousMoment + channels[1].previousMoment))
         clearState();
+
+    // Until the window fills, every band counts +1, as the decision reads
+    // the meter's unfilled bands.
+    if (! filled)
+    {
+        reading = {};
+        return;
+    }
 
     // The decimated sums hold one sample in `decimation`: scaled back, they
     // meet the meter's signal floor at the same level of signal.
-    const auto scale = static_cast<double> (decimation);
+    Lanes plain, left, right, hasSignal;
+    PhaseTurnLoops::bandCorrelations (sums.data(), static_cast<float> (decimation), Lirandex::correlationFloor, plain.data(), left.data(), right.data(), hasSignal.data());
+
     float plainSum = 0.0f, leftSum = 0.0f, rightSum = 0.0f;
     int counted = 0;
 
-    for (const auto& band : bands)
+    for (size_t b = 0; b < numProbeBands; ++b)
     {
-        if (! filled)
+        if (hasSignal[b] != 0.0f)
         {
-            plainSum += 1.0f;
-            leftSum += 1.0f;
-            rightSum += 1.0f;
+            plainSum += plain[b];
+            leftSum += left[b];
+            rightSum += right[b];
             ++counted;
-            continue;
         }
-
-        const auto ll = static_cast<float> (band.plainLL * scale);
-        const auto rr = static_cast<float> (band.plainRR * scale);
-
-        if (! Lirandex::carriesSignal (ll, rr))
-            continue;
-
-        plainSum += Lirandex::correlationFromSums (ll, rr, static_cast<float> (band.plainLR * scale));
-        leftSum += Lirandex::correlationFromSums (static_cast<float> (band.turnedLL * scale), rr, static_cast<float> (band.turnedLR * scale));
-        rightSum += Lirandex::correlationFromSums (ll, static_cast<float> (band.turnedRR * scale), static_cast<float> (band.turnedRL * scale));
-        ++counted;
     }
 
     if (counted == 0)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/crossover/DirectFirKernel.h"
 #include "engine/crossover/LinearPhaseCrossover.h"
 #include "engine/processor/ModulatedAllPass.h"
+#include "engine/processor/PhaseTurnLoops.h"
 
 #include <array>
 #include <atomic>
@@ -20,11 +22,12 @@
     means differ only through the turn, so the difference says whether the
     turn brings the channels together or drives them apart.
 
-    Nothing above 500 Hz is read, so the probe works at a rate of about
-    6 kHz: the input is low-passed (fourth-order Butterworth at 1 kHz, the
-    same on both channels, so that it changes no correlation) and decimated,
-    and the crossover's low-pass is modelled by its own taps taken at the
-    decimated rate, which keeps its linear phase and, below 3 kHz, its
+    Nothing above 500 Hz is read, so the probe works at about 3 kHz: the
+    input is decimated through a triangular kernel (a linear-phase low-pass
+    whose nulls fall on the frequencies that would fold onto the bands, the
+    same on both channels, so that it changes no correlation), and the
+    crossover's low-pass is modelled by its own taps taken at the decimated
+    rate, which keeps its linear phase and, below half that rate, its
     response.
 
     Threads: prepare on the host's preparation thread; follow, process and
@@ -49,14 +52,15 @@ public:
     };
 
     static constexpr int numProbeBands = 15;
-    static constexpr double targetRate = 6000.0;
-    static constexpr double antiAliasHz = 1000.0;
+    /** The probe's rate is the input rate divided by the largest whole
+        number that keeps it at or above this. */
+    static constexpr double targetRate = 3000.0;
     /** Up to this many decimated samples are taken through the bands at once. */
     static constexpr int chunkSamples = 128;
 
-    /** Readies the probe for a new run at sampleRate: designs the band-passes
-        and the anti-alias filter, clears every state, sum and count. The
-        window stays (it is posted through pendingWindowSamples). */
+    /** Readies the probe for a new run at sampleRate: designs the band-passes,
+        clears every state, sum and count. The window stays (it is posted
+        through pendingWindowSamples). */
     void prepare (double sampleRate);
 
     /** Takes the fix's current crossover frequency and all-pass design,
@@ -74,72 +78,75 @@ public:
         process; -1 means none waiting. */
     std::atomic<int> pendingWindowSamples {-1};
 
-    int decimationFactor() const noexcept { return decimation; }
-
 private:
-    struct Biquad
-    {
-        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
-        double s1 = 0.0, s2 = 0.0;
+    static constexpr int lanes = PhaseTurnLoops::bandLanes;
+    using Lanes = std::array<float, lanes>;
+    static constexpr int maxTaps = LinearPhaseCrossover::numTaps;
+    static constexpr int inputCapacity = maxTaps - 1 + chunkSamples + DirectFirKernel::padding;
+    static constexpr int outputCapacity = chunkSamples + DirectFirKernel::padding;
 
-        void setCoefficients (const std::array<double, 6>& c) noexcept;
-        double process (double x) noexcept;
+    /** Where each sum lives: lanes floats from sumIndex * lanes (see
+        PhaseTurnLoops::numSums). */
+    enum SumIndex
+    {
+        plainLL,
+        plainRR,
+        plainLR,
+        leftTurnedTT,
+        leftTurnedTR,
+        rightTurnedTT,
+        rightTurnedTL
     };
 
-    /** One third-octave band: its band-pass on the four signals (plain left,
-        plain right, turned left, turned right) and the sums of their
-        products. */
-    struct Band
-    {
-        std::array<Biquad, 4> filters;
-        double plainLL = 0.0, plainRR = 0.0, plainLR = 0.0;
-        double turnedLL = 0.0, turnedLR = 0.0; // left turned, against plain right
-        double turnedRR = 0.0, turnedRL = 0.0; // right turned, against plain left
-    };
-
-    /** One channel's path from the decimated input to its plain (delayed) and
-        turned signals. */
+    /** One channel's decimator (a triangular kernel over two groups of
+        `decimation` samples) and its model of the fix's path. */
     struct ChannelModel
     {
-        std::array<Biquad, 2> antiAlias;
-        std::array<float, 2 * LinearPhaseCrossover::numTaps> history {};
-        int position = 0;
+        float groupSum = 0.0f, groupMoment = 0.0f, previousMoment = 0.0f;
+        /** Decimated input: taps - 1 samples of history, then the chunk. */
+        std::array<float, inputCapacity> input {};
+        std::array<float, outputCapacity> low {};
+        std::array<float, chunkSamples> plain {};
+        std::array<float, chunkSamples> turned {};
         ModulatedAllPass allPass;
     };
 
     void designTaps (float crossoverHz) noexcept;
-    void runChunk (int numDecimated) noexcept;
-    void modelChannel (ChannelModel& channel, const float* decimated, float* plain, float* turned, int count) noexcept;
     void takeWindow() noexcept;
-    void accumulate (int from, int count) noexcept;
+    void runChunk (int count) noexcept;
+    void modelChannel (ChannelModel& channel, int count) noexcept;
+    void filterBands (int from, int count) noexcept;
     void updateReading() noexcept;
     void clearState() noexcept;
 
     double rate = 44100.0;
-    double decimatedRate = 6300.0;
+    double decimatedRate = 3150.0;
     int decimation = 1;
-    int decimationPhase = 0;
+    int groupPosition = 0;
+    int chunkFill = 0;
 
-    /** The crossover's low-pass at the decimated rate: 2 * halfTaps + 1 taps. */
-    std::array<float, LinearPhaseCrossover::numTaps> taps {};
+    /** The crossover's low-pass at the decimated rate: numTaps = 2 * halfTaps + 1. */
+    std::array<float, maxTaps> taps {};
     int halfTaps = 0;
+    int numTaps = 1;
     float tapsCrossoverHz = -1.0f;
     float allPassHz = -1.0f;
     float allPassQuality = -1.0f;
 
     std::array<ChannelModel, 2> channels;
-    std::array<Band, numProbeBands> bands;
+
+    // Band-pass sections (b1 = 0, b2 = -b0), one lane per band (the 16th is
+    // silent), shared by the four signals, whose states lie signal by signal.
+    Lanes b0 {}, a1 {}, a2 {};
+    std::array<float, PhaseTurnLoops::numSignals * lanes> state1 {}, state2 {};
+    std::array<float, PhaseTurnLoops::numSums * lanes> sums {};
+
+    float sumOf (SumIndex index, size_t band) const noexcept { return sums[static_cast<size_t> (index) * lanes + band]; }
 
     int windowSamples = 4096; // at the decimated rate
     int inputWindowSamples = 4096;
     int sampleCount = 0;
     bool filled = false;
-
-    std::array<std::array<float, chunkSamples>, 2> decimated {};
-    std::array<std::array<float, chunkSamples>, 2> plain {};
-    std::array<std::array<float, chunkSamples>, 2> turned {};
-    std::array<float, chunkSamples> lowBand {};
-    int chunkFill = 0;
 
     Reading reading;
 

@@ -280,6 +280,17 @@ TEST (ProcessorRealTime, RareBranchesAllocateNothing)
                  run (1);
              }
          }},
+        {"channel and quality move while the input is analysed", [&]
+         {
+             // The phase-turn probe follows the new all-pass design in the
+             // block that brings it.
+             h.setRawParameter (ParameterIds::chnl, 1.0f);
+             h.setRawParameter (ParameterIds::allPassQ, 2.5f);
+             run (2);
+             h.setRawParameter (ParameterIds::chnl, 0.0f);
+             h.setRawParameter (ParameterIds::allPassQ, 0.71f);
+             run (2);
+         }},
         {"monitoring and mono on and off", [&]
          {
              h.setRawParameter (ParameterIds::bandSelect, 1.0f);
