@@ -81,6 +81,44 @@ TEST (FixDecision, MeanCountsTheBandsFrom20To500Hz)
     EXPECT_EQ (FixDecision::lowBandMean (meter.latestSnapshot(), true), 1.0f);
 }
 
+// The switch, one block at a time, threshold 0.5, hold 1 s, blocks of 0.1 s:
+// it engages only where the turn gains more than the margin; once on, a
+// turn that gains nothing runs the hold down as a mean at the release level
+// does, and a turn that still gains keeps the threshold's own rules.
+TEST (FixDecision, EngagesOnlyWhereTheTurnGains)
+{
+    constexpr float thr = 0.5f, hold = 1.0f, block = 0.1f;
+    constexpr float margin = FixDecision::engageGain;
+    const struct
+    {
+        const char* name;
+        bool on;
+        float holdLeft, mean, gain;
+        bool onAfter;
+        float holdAfter;
+    } cases[] = {
+        {"off, low mean, the turn gains the margin", false, 0.0f, 0.2f, margin, false, 0.0f},
+        {"off, low mean, the turn gains more", false, 0.0f, 0.2f, margin + 0.01f, true, hold},
+        {"off, low mean, the turn harms", false, 0.0f, 0.2f, -0.5f, false, 0.0f},
+        {"off, mean at the threshold, the turn gains", false, 0.0f, thr, 1.0f, false, 0.0f},
+        {"on, low mean, the turn gains a little", true, 0.3f, 0.2f, 0.01f, true, hold},
+        {"on, low mean, the turn gains nothing", true, 0.3f, 0.2f, 0.0f, true, 0.3f - block},
+        {"on, low mean, the turn harms, hold used up", true, 0.0f, 0.2f, -0.1f, false, 0.0f},
+        {"on, between threshold and release, the turn gains", true, 0.3f, 0.55f, 0.5f, true, 0.3f},
+        {"on, between threshold and release, the turn harms", true, 0.3f, 0.55f, -0.5f, true, 0.3f - block},
+        {"on, at the release level, the turn gains", true, 0.3f, 0.6f, 0.5f, true, 0.3f - block},
+    };
+
+    for (const auto& c : cases)
+    {
+        auto on = c.on;
+        auto holdLeft = c.holdLeft;
+        FixDecision::update (on, holdLeft, c.mean, c.gain, thr, hold, block);
+        EXPECT_EQ (on, c.onAfter) << c.name;
+        EXPECT_FLOAT_EQ (holdLeft, c.holdAfter) << c.name;
+    }
+}
+
 TEST (LowBandFix, HoldRunsDownOnlyAtTheReleaseLevel)
 {
     const struct

@@ -216,3 +216,42 @@ TEST (PhaseTurnProbe, TurnGainSeparatesMaterialTheTurnHelps)
     EXPECT_GT (halfTurnedBass.getEnd(), FixDecision::engageGain);
     EXPECT_GT (halfTurnedBass.getStart(), 0.0f);
 }
+
+// The reading does not depend on how the host cuts the input into blocks,
+// and holds its verdict at the usual sample rates (which decimate by 14, 16
+// and 32).
+TEST (PhaseTurnProbe, ReadingHoldsAcrossRatesAndBlockSizes)
+{
+    for (const auto sampleRate : {44100.0, 48000.0, 96000.0})
+    {
+        const auto window = static_cast<int> (sampleRate * 650.0 / 2500.0);
+        const auto finalReading = [&] (const juce::AudioBuffer<float>& input, int block)
+        {
+            PhaseTurnProbe probe;
+            probe.prepare (sampleRate);
+            probe.pendingWindowSamples = window;
+            probe.follow (160.0f, ModulatedAllPass::makeDesign (sampleRate, 80.0f, 0.71f));
+
+            for (int start = 0; start < input.getNumSamples(); start += block)
+                probe.process (input.getReadPointer (0, start), input.getReadPointer (1, start), juce::jmin (block, input.getNumSamples() - start));
+
+            return probe.latestReading();
+        };
+
+        const auto turned = LowEndMaterial::phaseTurnedBass (sampleRate, 4.0);
+        const auto mix = LowEndMaterial::monoBassMix (sampleRate, 4.0, 0.05f);
+        const auto turnedReference = finalReading (turned, 512);
+        const auto mixReference = finalReading (mix, 512);
+        EXPECT_GT (turnedReference.turnGain (false), 0.5f) << sampleRate;
+        EXPECT_LT (mixReference.turnGain (false), -0.3f) << sampleRate;
+
+        for (const auto block : {1, 37, 64})
+        {
+            const auto turnedReading = finalReading (turned, block);
+            const auto mixReading = finalReading (mix, block);
+            EXPECT_NEAR (turnedReading.plainMean, turnedReference.plainMean, 1.0e-4f) << sampleRate << " Hz, block " << block;
+            EXPECT_NEAR (turnedReading.rightTurnedMean, turnedReference.rightTurnedMean, 1.0e-4f) << sampleRate << " Hz, block " << block;
+            EXPECT_NEAR (mixReading.leftTurnedMean, mixReference.leftTurnedMean, 1.0e-4f) << sampleRate << " Hz, block " << block;
+        }
+    }
+}
