@@ -120,7 +120,7 @@ private:
     void clearState() noexcept;
 
     double rate = 44100.0;
-    double decimatedRate = 3150.0;
+    double decimatedRate = 44100.0;
     int decimation = 1;
     int groupPosition = 0;
     int chunkFill = 0;
