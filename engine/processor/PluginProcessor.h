@@ -163,8 +163,6 @@ public:
 private:
     /** Fed with the input meter: what the fix's turn would do to the mean. */
     PhaseTurnProbe phaseTurnProbe;
-
-private:
     float holdRemainingSec = 0.0f;
     bool fixActive = false;
 
