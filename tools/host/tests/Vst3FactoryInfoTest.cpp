@@ -14,7 +14,7 @@ TEST (Vst3FactoryInfo, NamesTheMakerWithItsWebAddressAndEmail)
 
     using ModuleEntry = bool (*) (void*);
     using ModuleExit = bool (*)();
-    using GetPluginFactory = Steinberg::IPluginFactory* (*)();
+    using GetPluginFactory = Steinberg::IPluginFactory* (*) ();
     const auto entry = reinterpret_cast<ModuleEntry> (module.getFunction ("ModuleEntry"));
     const auto exit = reinterpret_cast<ModuleExit> (module.getFunction ("ModuleExit"));
     const auto getFactory = reinterpret_cast<GetPluginFactory> (module.getFunction ("GetPluginFactory"));
