@@ -1,5 +1,6 @@
 #include "engine/processor/PluginProcessor.h"
 
+#include "engine/processor/Lv2ValueAnnouncement.h"
 #include "engine/processor/ParameterIds.h"
 #include "engine/state/NumberText.h"
 #include "engine/state/StateBlock.h"
@@ -87,6 +88,7 @@ void Tandro_Beta3AudioProcessor::setStateInformation (const void* data, int size
     replaceNonFiniteValues (restored);
     appendMissingParameters (restored);
     apvts.replaceState (restored);
+    announceParameterValuesToLv2Host (*this);
 }
 
 namespace
