@@ -1,5 +1,5 @@
 #include "engine/processor/ParameterIds.h"
-#include "engine/processor/PluginProcessor.h"
+#include "tests/support/ProcessorHarness.h"
 
 #include "tests/support/XmlMutator.h"
 
@@ -63,6 +63,7 @@ struct ProcessorStateWithHistory : ::testing::Test
     void SetUp() override
     {
         setPlain (processor, ParameterIds::frequency, 120.0f);
+        takeIntoHistory (processor);
         before = saveState (processor);
         ASSERT_TRUE (processor.undoManager.canUndo());
     }
@@ -165,7 +166,7 @@ TEST (ProcessorState, AcceptedBlocksApplyTheParameterTreeRules)
     {
         Tandro_Beta3AudioProcessor fresh;
         setPlain (fresh, ParameterIds::frequency, 120.0f);
-        saveState (fresh);
+        takeIntoHistory (fresh);
         ASSERT_TRUE (fresh.undoManager.canUndo());
 
         const auto block = blockFromText (c.text);
