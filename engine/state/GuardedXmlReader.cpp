@@ -61,7 +61,7 @@ public:
             if (*p != '<')
             {
                 // Text between elements. The root must come first.
-                if (open.empty())
+                if (open.empty() || (*p == '&' && ! skipReference()))
                     return false;
 
                 ++p;
@@ -215,6 +215,34 @@ private:
         return true;
     }
 
+    // A character or entity reference at p, left at its ';': "&#" and up to
+    // 12 decimal digits, "&#x" and up to 8 hex digits, or "&" and a name. The
+    // framework's reader takes whatever lies between '&' and the next ';' as
+    // the reference, even markup, and reads an unknown entity's text that
+    // starts with '<' as elements: a stray '&' would let it swallow a closing
+    // tag or a comment's end, or read nesting that this scan never counted.
+    bool skipReference()
+    {
+        ++p;
+        int digits = 0;
+
+        if (*p == '#')
+        {
+            ++p;
+            const bool hex = *p == 'x' || *p == 'X';
+
+            if (hex)
+                ++p;
+
+            for (; hex ? juce::CharacterFunctions::getHexDigitValue (*p) >= 0 : (*p >= '0' && *p <= '9'); ++p)
+                ++digits;
+
+            return digits > 0 && digits <= (hex ? 8 : 12) && *p == ';';
+        }
+
+        return ! readName().empty() && *p == ';';
+    }
+
     bool onlyCommentsAndWhitespaceLeft()
     {
         return skipCommentsAndWhitespace() && p.isEmpty();
@@ -293,7 +321,7 @@ private:
                 return Ending::refused;
 
             for (++p; *p != quote; ++p)
-                if (p.isEmpty() || *p == '<')
+                if (p.isEmpty() || *p == '<' || (*p == '&' && ! skipReference()))
                     return Ending::refused;
 
             ++p;

@@ -13,7 +13,8 @@
     an optional XML declaration, an optional document type that only names
     the root, comments outside tags (after the declaration), one root element, elements whose
     attributes are all name="value" (either quote, no raw '<' in a value), text
-    without other markup, and closing tags that match.
+    without other markup, references only in their complete forms ("&name;",
+    "&#digits;", "&#xhex;"), and closing tags that match.
     It refuses in particular:
     - any markup or entity declaration, a document type with an internal
       subset ("[...]"), a CDATA section, an unterminated comment, and any

@@ -68,6 +68,35 @@ TEST (GuardedXmlReaderFuzz, WhatPassesIsNeverDeeperThanCounted)
     EXPECT_GT (accepted, 0);
 }
 
+// Roots filled with random runs of the pieces the two readers could take
+// apart differently (tags, references and their fragments, comment ends,
+// attribute quotes): whatever the guard lets through, the framework's parser
+// reads without an error and no deeper than the guard counted.
+TEST (GuardedXmlReaderFuzz, PiecesOfMarkupNeverHideNesting)
+{
+    const char* const pieces[] = {"<a>", "</a>", "<a/>", "<a b=\"", "\">", "\"/>", "&", ";", "&x", "&#1", "&#x", "&amp;", "&#60;", "<!--", "-->", "--", "x", " "};
+    juce::Random random (20270104);
+    int accepted = 0;
+
+    for (int round = 0; round < 50000; ++round)
+    {
+        juce::String text ("<r>");
+        for (int i = 1 + random.nextInt (14); --i >= 0;)
+            text << pieces[random.nextInt ((int) std::size (pieces))];
+        text << "</r>";
+
+        if (! GuardedXmlReader::isAcceptable (text, maxDepth))
+            continue;
+
+        ++accepted;
+        const auto xml = juce::parseXML (text);
+        ASSERT_NE (xml, nullptr) << text;
+        ASSERT_LE (depthOf (*xml), maxDepth) << text;
+    }
+
+    EXPECT_GT (accepted, 0);
+}
+
 // A comment of any content put between two pieces of markup changes nothing:
 // the guard still accepts the text and the framework's parser reads the same
 // elements, so both end every comment at the same place.

@@ -108,6 +108,13 @@ TEST (GuardedXmlReader, HandWrittenFormsBesideTheirHostileNeighbours)
         {"document type inside the root", "<P f=\"1\"><!DOCTYPE P></P>", false},
         {"two document types", "<!DOCTYPE P><!DOCTYPE P><P f=\"1\"/>", false},
         {"markup declaration in the root", "<P f=\"1\"><!ELEMENT P EMPTY></P>", false},
+        {"stray '&' swallowing closing tags", "<P f=\"1\">" + juce::String::repeatedString ("<a>&</a>;", 100000) + "</P>", false},
+        {"stray '&' swallowing a comment's start", "<P f=\"1\">&x<!-- ;" + juce::String::repeatedString ("<a>", 100000) + " --></P>", false},
+        {"stray '&' in a value", "<P f=\"1\" g=\"&x\"/><!-- ; -->", false},
+        {"character reference eating a tag", "<P f=\"1\">" + juce::String::repeatedString ("<a>&#1</a>;", 10) + "</P>", false},
+        {"hex reference eating a tag", "<P f=\"1\"><a>&#x</a>;</P>", false},
+        {"reference without its ';'", "<P f=\"1\">&amp</P>", false},
+        {"references in their complete forms", "<P f=\"1\" g=\"&amp;&#60;&#x3c;&AMP;&nbsp;\">&lt;&#10;&#x1F600;&unknown;</P>", true},
         {"grandchild written <d/>", "<P f=\"1\"><c><d/></c></P>", false},
         {"grandchild written <d></d>", "<P f=\"1\"><c><d></d></c></P>", false},
     };

@@ -16,7 +16,7 @@ namespace XmlMutator
 inline const juce::String hugeComment = "<!--" + juce::String::repeatedString ("<a>-- ", 20000) + "-->";
 
 inline const char* const tokens[] = {
-    "<", ">", "/>", "</", "<!", "<?", "?>", "\"", "'", "=", "&", "&amp;", "&#0;", "&#x110000;", "<!DOCTYPE x [<!ENTITY a \"b\">]>", "<!DOCTYPE TandroPreset>", "<!DOCTYPE Tandro SYSTEM \"/dev/zero\">", "<!DOCTYPE ", "<!ENTITY a \"<b/>\">", "<!ELEMENT a EMPTY>", "[", "]", "<!--", "-->", "--", "->", "<!---->", "<!-- -- -->", "<!-- < -->", "<!-- <a><a><a> -->", "<!-- </TandroPreset> -->", hugeComment.toRawUTF8(), "<a></a>", "<a/>", "<a>", "</a>", "<![CDATA[", "]]>", "nan", "-inf", "1e39", "TandroPreset", "Tandro", "frequency=\"", "\r\n", "\0", "\xff", "\xef\xbb\xbf", "\xff\xfe", "<TandroPreset>", "&#99999999999;", "1e4294967297", "\xc3"};
+    "<", ">", "/>", "</", "<!", "<?", "?>", "\"", "'", "=", "&", ";", "&x", "&#1", "&#x", "&amp;", "&#0;", "&#x110000;", "<!DOCTYPE x [<!ENTITY a \"b\">]>", "<!DOCTYPE TandroPreset>", "<!DOCTYPE Tandro SYSTEM \"/dev/zero\">", "<!DOCTYPE ", "<!ENTITY a \"<b/>\">", "<!ELEMENT a EMPTY>", "[", "]", "<!--", "-->", "--", "->", "<!---->", "<!-- -- -->", "<!-- < -->", "<!-- <a><a><a> -->", "<!-- </TandroPreset> -->", hugeComment.toRawUTF8(), "<a></a>", "<a/>", "<a>", "</a>", "<![CDATA[", "]]>", "nan", "-inf", "1e39", "TandroPreset", "Tandro", "frequency=\"", "\r\n", "\0", "\xff", "\xef\xbb\xbf", "\xff\xfe", "<TandroPreset>", "&#99999999999;", "1e4294967297", "\xc3"};
 
 inline const char* randomToken (juce::Random& random)
 {
