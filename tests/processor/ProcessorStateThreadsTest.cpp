@@ -39,7 +39,7 @@ void setPlain (Tandro_Beta3AudioProcessor& processor, const char* id, float valu
 
 // A host saving on its own thread every 0.5 ms while it automates two
 // parameters, and the window stepping the history on the message thread, with
-// the tree's timer writing pending values into it between the steps: no
+// the tree's timer writing pending values into it now and then: no
 // framework assertion (a write into the history during undo is lost), no
 // crash, and a save that no undo or redo overlapped holds exactly the values
 // the host had just set. Under the thread sanitizer this shows any access
@@ -81,7 +81,7 @@ TEST (ProcessorStateThreads, SavesOnAHostThreadRaceWithUndoAndRedo)
 
     auto* messageManager = juce::MessageManager::getInstance();
 
-    while (! hostDone)
+    for (int step = 0; ! hostDone; ++step)
     {
         ++historySteps;
         processor.undoManager.beginNewTransaction();
@@ -89,8 +89,10 @@ TEST (ProcessorStateThreads, SavesOnAHostThreadRaceWithUndoAndRedo)
         juce::ignoreUnused (processor.undoManager.redo());
         ++historySteps;
 
-        // The tree's timer takes the host's changes into the history.
-        messageManager->runDispatchLoopUntil (1);
+        // Mostly back to back; now and then the tree's timer takes the host's
+        // changes into the history.
+        if (step % 8 == 0)
+            messageManager->runDispatchLoopUntil (1);
     }
 
     host.join();
