@@ -1,6 +1,6 @@
 #include "update/UpdateChecker.h"
 
-#include "editor/desktop/DesktopOpener.h"
+#include "desktop/DesktopOpener.h"
 #include "update/JsonNesting.h"
 #include "update/VersionComparison.h"
 #include "update/VersionDocumentRequest.h"
