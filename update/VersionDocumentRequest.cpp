@@ -3,11 +3,25 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <dlfcn.h>
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
 using Outcome = VersionDocumentRequest::Outcome;
+
+/** A name lookup left running at a deadline finishes later on libcurl's
+    resolver thread, perhaps after the host has unloaded the plug-in: libcurl
+    then stays loaded until the process ends, so that the thread never
+    returns into code that is gone. */
+bool keepLibraryLoaded()
+{
+    Dl_info library {};
+
+    return dladdr (reinterpret_cast<void*> (&curl_easy_init), &library) != 0
+           && library.dli_fname != nullptr
+           && dlopen (library.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+}
 
 /** libcurl is set up once per process, before its first handle. The request
     also needs libcurl's resolver to run name lookups on a thread of its own:
@@ -16,7 +30,8 @@ using Outcome = VersionDocumentRequest::Outcome;
 bool libraryIsUsable()
 {
     static const bool usable = curl_global_init (CURL_GLOBAL_DEFAULT) == CURLE_OK
-                               && (curl_version_info (CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS) != 0;
+                               && (curl_version_info (CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS) != 0
+                               && keepLibraryLoaded();
     return usable;
 }
 
