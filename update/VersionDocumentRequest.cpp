@@ -55,8 +55,8 @@ struct Transfer
     static bool isSuccess (long code) { return code >= 200 && code <= 299; }
 };
 
-/** Returning less than it was given ends the transfer. The bytes are counted
-    as they arrive, before anything could unpack them (nothing does). */
+/** Returning less than it was given ends the transfer. The bytes are
+    counted as the server sent them: nothing unpacks them on the way. */
 size_t receive (char* data, size_t size, size_t count, void* user)
 {
     auto& transfer = *static_cast<Transfer*> (user);
@@ -129,9 +129,11 @@ bool configure (CURL* easy, const juce::URL& url, Transfer& transfer, const Vers
            && set (CURLOPT_MAXREDIRS, (long) limits.maxRedirects)
            && set (CURLOPT_SSL_VERIFYPEER, 1L)
            && set (CURLOPT_SSL_VERIFYHOST, 2L)
-           // Off for every unpacking stage, content and transfer codings
-           // alike: a few hundred kilobytes of gzip can unpack to gigabytes.
-           // The chunked framing is still removed; that only ever shrinks.
+           // One switch for every unpacking stage, content and transfer
+           // codings alike: a megabyte of gzip unpacks to a gigabyte. The
+           // chunked framing is still taken off, which only ever shrinks the
+           // body; switching transfer decoding off instead would leave that
+           // framing in the document and unpack gzip all the same.
            && set (CURLOPT_HTTP_CONTENT_DECODING, 0L)
            && set (CURLOPT_CONNECTTIMEOUT_MS, (long) limits.connectionTimeoutMs)
            && set (CURLOPT_TIMEOUT_MS, (long) limits.totalTimeMs)
