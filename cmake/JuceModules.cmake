@@ -29,7 +29,14 @@ set(TANDRO_JUCE_DEFINITIONS
     JUCE_LOG_ASSERTIONS=1
     JUCE_CHECK_MEMORY_LEAKS=1
     JUCE_STRICT_REFCOUNTEDPOINTER=1
-    JUCE_MODAL_LOOPS_PERMITTED=1)
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    # The Standalone offers JACK (and PipeWire's JACK) beside ALSA. JUCE loads
+    # libjack when it lists device types, so nothing links it and a machine
+    # without it simply offers ALSA alone. The modules are built without the
+    # plug-in's names, so the JACK client name is given here.
+    JUCE_ALSA=1
+    JUCE_JACK=1
+    JUCE_JACK_CLIENT_NAME="Tandro")
 
 find_package(PkgConfig REQUIRED)
 # FFTW can back juce::dsp::FFT and makes the crossover's split 2.7 to 5 times

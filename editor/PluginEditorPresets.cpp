@@ -7,7 +7,7 @@
 #include "editor/PluginEditor.h"
 
 #include "editor/EditorLayout.h"
-#include "editor/desktop/DesktopOpener.h"
+#include "desktop/DesktopOpener.h"
 #include "editor/presets/PresetFile.h"
 #include "editor/presets/PresetLibrary.h"
 #include "editor/presets/PresetMenu.h"

@@ -13,7 +13,7 @@ packages=(
     python3 openssl
     libhwy-dev libfftw3-dev
     xvfb xauth x11-utils matchbox-window-manager
-    jalv jackd2 libjack-jackd2-dev
+    jalv jackd2 libjack-jackd2-dev lilv-utils lv2-dev
     groff perl netpbm libtiff-tools poppler-utils
 )
 

@@ -1,7 +1,8 @@
 #include "update/UpdateChecker.h"
 
-#include "editor/desktop/DesktopOpener.h"
+#include "desktop/DesktopOpener.h"
 #include "update/JsonNesting.h"
+#include "update/QueuedInput.h"
 #include "update/VersionComparison.h"
 #include "update/VersionDocumentRequest.h"
 
@@ -28,7 +29,11 @@ juce::String describeFailure (const VersionDocumentRequest::Result& result, cons
             return "Response broke off from: " + url;
         case Outcome::timedOut:
             return "No complete response within " + juce::String (limits.totalTimeMs) + " ms, stopped reading from: " + url;
-        case Outcome::noStream:
+        case Outcome::redirectLeftHttps:
+            return "Redirect away from HTTPS, stopped following from: " + url;
+        case Outcome::tooManyRedirects:
+            return "More than " + juce::String (limits.maxRedirects) + " redirects, stopped following from: " + url;
+        case Outcome::notConnected:
         case Outcome::received:
             break;
     }
@@ -58,7 +63,11 @@ void UpdateChecker::checkForUpdates()
     const VersionDocumentRequest::Limits limits;
     const auto response = VersionDocumentRequest::fetch (juce::URL (versionJsonUrl), limits);
 
-    if (response.outcome == Outcome::noStream)
+    // The window was frozen while the request ran; what the user pressed
+    // meanwhile must not answer the dialog that is about to take the focus.
+    QueuedInput::discardPresses();
+
+    if (response.outcome == Outcome::notConnected)
     {
         writeDiagnostic ("Failed to connect to: " + versionJsonUrl);
         showConnectionFailedWindow();

@@ -11,8 +11,9 @@
     product page. Every step writes one line to standard error.
 
     Message thread only. The check blocks the calling thread while it runs,
-    for at most about eight seconds however the server behaves, and returns
-    once its dialog is on screen. The dialogs belong to nobody: each deletes
+    for at most about eight seconds however the server and the name lookup
+    behave, and returns once its dialog is on screen; key and mouse presses
+    made while it blocked are dropped, so none of them answers the dialog. The dialogs belong to nobody: each deletes
     itself when dismissed and may outlive the checker. */
 class UpdateChecker
 {

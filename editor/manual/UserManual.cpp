@@ -1,6 +1,6 @@
 #include "editor/manual/UserManual.h"
 
-#include "editor/desktop/DesktopOpener.h"
+#include "desktop/DesktopOpener.h"
 
 #include <BinaryData.h>
 

@@ -20,8 +20,9 @@ const std::array<PresetFile::Field, PresetFile::numFields> PresetFile::fields {{
 
 namespace
 {
-// The root is the only element a preset has.
-constexpr int presetNestingDepth = 1;
+// The root is the only element a preset of ours has; a hand-written one may
+// carry children beside the attributes, which are ignored, but no deeper.
+constexpr int presetNestingDepth = 2;
 
 float readValue (const juce::XmlElement& root, const PresetFile::Field& field)
 {

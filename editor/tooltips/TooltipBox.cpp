@@ -13,6 +13,18 @@ juce::Font initialFont()
 #endif
 }
 
+// The text's advance width set on one line, a line break counting as nothing:
+// the framework measures a break as a character of its own, so each line is
+// measured by itself and the widths added.
+float oneLineWidth (const juce::Font& font, const juce::String& text)
+{
+    float width = 0.0f;
+
+    for (const auto& line : juce::StringArray::fromLines (text))
+        width += TandroFonts::stringWidth (font, line);
+
+    return width;
+}
 } // namespace
 
 TooltipBox::TooltipBox()
@@ -27,7 +39,7 @@ void TooltipBox::setText (const juce::String& newText)
 {
     text = newText;
 
-    const auto textW = text.isNotEmpty() ? TandroFonts::stringWidth (font, text) : 0.0f;
+    const auto textW = text.isNotEmpty() ? oneLineWidth (font, text) : 0.0f;
     const auto u = 2.0f * paddingX + textW;
 
     if (u <= maximumWidth)

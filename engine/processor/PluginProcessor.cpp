@@ -1,5 +1,6 @@
 #include "engine/processor/PluginProcessor.h"
 
+#include "engine/processor/Lv2ValueAnnouncement.h"
 #include "engine/processor/ParameterIds.h"
 #include "engine/state/NumberText.h"
 #include "engine/state/StateBlock.h"
@@ -30,6 +31,7 @@ Tandro_Beta3AudioProcessor::Tandro_Beta3AudioProcessor()
     corrThresholdParam = apvts.getRawParameterValue (ParameterIds::corrThreshold);
     allPassQParam = apvts.getRawParameterValue (ParameterIds::allPassQ);
     bpassdelayParam = apvts.getRawParameterValue (ParameterIds::bpassdelay);
+    stateTemplate.reset (apvts.state, apvts);
 
     for (auto& chain : monitorLowPass)
     {
@@ -64,7 +66,11 @@ bool Tandro_Beta3AudioProcessor::isBusesLayoutSupported (const BusesLayout& layo
 
 void Tandro_Beta3AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    auto state = apvts.copyState();
+    // Built from the parameters' atomic values, not from the live tree: a
+    // host may save on any thread, and the tree belongs to the message
+    // thread's undo history (pending values reach it through the tree's timer).
+    const juce::ScopedLock lock (stateLock);
+    auto state = stateTemplate.withCurrentValues();
     replaceNonFiniteValues (state);
 
     if (const auto xml = state.createXml())
@@ -86,7 +92,13 @@ void Tandro_Beta3AudioProcessor::setStateInformation (const void* data, int size
     auto restored = juce::ValueTree::fromXml (*xml);
     replaceNonFiniteValues (restored);
     appendMissingParameters (restored);
+
+    // The template is copied before the tree takes the restored tree and
+    // shares it with the message thread.
+    const juce::ScopedLock lock (stateLock);
+    stateTemplate.reset (restored, apvts);
     apvts.replaceState (restored);
+    announceParameterValuesToLv2Host (*this);
 }
 
 namespace

@@ -5,6 +5,7 @@
 #include "engine/processor/FixDecision.h"
 #include "engine/processor/ModulatedAllPass.h"
 #include "engine/processor/PhaseTurnProbe.h"
+#include "engine/state/StateTemplate.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -56,7 +57,9 @@ public:
 
     /** Writes the parameter tree as single-line XML in the framework's binary
         wrapper; a parameter whose value is not finite (a host's NaN) is
-        written with its default. Allocates; not for the audio thread. */
+        written with its default. Any thread but the audio thread: it reads
+        the parameters' atomic values and leaves the undo history alone.
+        Allocates. */
     void getStateInformation (juce::MemoryBlock& destData) override;
 
     /** Replaces the parameter tree from a block written by
@@ -96,6 +99,12 @@ public:
     juce::AudioProcessorValueTreeState apvts;
 
 private:
+    // What a save writes besides the current values, and the one lock that
+    // keeps a save and a restore on two host threads apart; the message
+    // thread never takes it.
+    StateTemplate stateTemplate;
+    juce::CriticalSection stateLock;
+
     std::atomic<float>* frequencyParam = nullptr;
     std::atomic<float>* chnlParam = nullptr;
     std::atomic<float>* bandSelectParam = nullptr;

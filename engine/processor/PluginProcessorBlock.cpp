@@ -5,6 +5,7 @@
 
 #include "engine/processor/Crossfade.h"
 #include "engine/processor/DryDelayLine.h"
+#include "engine/processor/Lv2ValueAnnouncement.h"
 #include "engine/processor/MonoListening.h"
 
 namespace
@@ -58,6 +59,8 @@ void Tandro_Beta3AudioProcessor::prepareToPlay (double newSampleRate, int maximu
         chain.reset();
     allPassLeft.reset();
     allPassRight.reset();
+
+    announceParameterValuesToLv2Host (*this);
 }
 
 void Tandro_Beta3AudioProcessor::releaseResources()

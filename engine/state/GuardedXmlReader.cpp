@@ -45,7 +45,13 @@ public:
     {
         skipWhitespace (p);
 
-        if (juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII ("<?xml"), 5) == 0 && ! skipDeclaration())
+        if (startsWith ("<?xml") && ! skipDeclaration())
+            return false;
+
+        if (! skipCommentsAndWhitespace())
+            return false;
+
+        if (startsWith ("<!DOCTYPE") && ! (skipDoctype() && skipCommentsAndWhitespace()))
             return false;
 
         std::vector<std::string_view> open;
@@ -55,10 +61,18 @@ public:
             if (*p != '<')
             {
                 // Text between elements. The root must come first.
-                if (open.empty())
+                if (open.empty() || (*p == '&' && ! skipReference()))
                     return false;
 
                 ++p;
+                continue;
+            }
+
+            if (startsWith ("<!--"))
+            {
+                if (open.empty() || ! skipComment())
+                    return false;
+
                 continue;
             }
 
@@ -80,16 +94,21 @@ public:
                 open.pop_back();
 
                 if (open.empty())
-                    return onlyWhitespaceLeft();
+                    return onlyCommentsAndWhitespaceLeft();
 
                 continue;
             }
 
-            // Declarations, entities, comments, CDATA and processing
-            // instructions end up here with no name: our writers produce none.
+            // Markup declarations, CDATA and processing instructions end up
+            // here with no name: our writers produce none.
             const auto name = readName();
 
             if (name.empty() || ! noteName (name))
+                return false;
+
+            // An element counts as a level whether it is written <a/> or
+            // <a></a>: the framework's reader treats both alike.
+            if (static_cast<int> (open.size()) >= maxDepth)
                 return false;
 
             const auto ending = readRestOfTag();
@@ -100,13 +119,10 @@ public:
             if (ending == Ending::empty)
             {
                 if (open.empty())
-                    return onlyWhitespaceLeft();
+                    return onlyCommentsAndWhitespaceLeft();
 
                 continue;
             }
-
-            if (static_cast<int> (open.size()) >= maxDepth)
-                return false;
 
             open.push_back (name);
         }
@@ -138,10 +154,98 @@ private:
         return true;
     }
 
-    bool onlyWhitespaceLeft()
+    bool startsWith (const char* ascii) const
     {
+        const juce::CharPointer_ASCII prefix (ascii);
+        return juce::CharacterFunctions::compareUpTo (p, prefix, static_cast<int> (prefix.length())) == 0;
+    }
+
+    // A comment at p, "<!--" up to the first "-->" after it, as the
+    // framework's reader ends one: whatever it holds ('<', "--", a tag) is
+    // skipped by both alike. An unterminated comment is refused.
+    bool skipComment()
+    {
+        p += 4;
+        const auto end = juce::CharacterFunctions::find (p, juce::CharPointer_ASCII ("-->"));
+
+        if (end.isEmpty())
+            return false;
+
+        p = end + 3;
+        return true;
+    }
+
+    bool skipCommentsAndWhitespace()
+    {
+        for (;;)
+        {
+            skipWhitespace (p);
+
+            if (! startsWith ("<!--"))
+                return true;
+
+            if (! skipComment())
+                return false;
+        }
+    }
+
+    // A document type that only names the root (and perhaps an external
+    // identifier, which is never read: the text is parsed from memory, so the
+    // framework's reader has nowhere to load it from). The framework's reader
+    // ends it at the '>' that balances its '<'s and expands the entities of an
+    // internal subset "[...]"; refusing '<', '[' and ']' leaves neither, so it
+    // ends at the first '>' for both readers and declares nothing.
+    bool skipDoctype()
+    {
+        p += 9;
+
+        if (! juce::CharacterFunctions::isWhitespace (*p))
+            return false;
+
         skipWhitespace (p);
-        return p.isEmpty();
+
+        if (readName().empty())
+            return false;
+
+        for (; *p != '>'; ++p)
+            if (p.isEmpty() || *p == '<' || *p == '[' || *p == ']')
+                return false;
+
+        ++p;
+        return true;
+    }
+
+    // A character or entity reference at p, left at its ';': "&#" and up to
+    // 12 decimal digits, "&#x" and up to 8 hex digits, or "&" and a name. The
+    // framework's reader takes whatever lies between '&' and the next ';' as
+    // the reference, even markup, and reads an unknown entity's text that
+    // starts with '<' as elements: a stray '&' would let it swallow a closing
+    // tag or a comment's end, or read nesting that this scan never counted.
+    bool skipReference()
+    {
+        ++p;
+        int digits = 0;
+
+        if (*p == '#')
+        {
+            ++p;
+            const bool hex = *p == 'x' || *p == 'X';
+
+            if (hex)
+                ++p;
+
+            for (; hex ? juce::CharacterFunctions::getHexDigitValue (*p) >= 0 : (*p >= '0' && *p <= '9'); ++p)
+                ++digits;
+
+            return digits > 0 && digits <= (hex ? 8 : 12) && *p == ';';
+        }
+
+        return ! readName().empty() && *p == ';';
+    }
+
+    bool onlyCommentsAndWhitespaceLeft()
+    {
+        return skipCommentsAndWhitespace() && p.isEmpty();
     }
 
     // The name at p as bytes of the text, empty when there is none. The
@@ -217,7 +321,7 @@ private:
                 return Ending::refused;
 
             for (++p; *p != quote; ++p)
-                if (p.isEmpty() || *p == '<')
+                if (p.isEmpty() || *p == '<' || (*p == '&' && ! skipReference()))
                     return Ending::refused;
 
             ++p;
@@ -231,9 +335,9 @@ private:
 };
 } // namespace
 
-// One forward pass over a strict form of XML: an optional declaration, one
-// root element, elements with quoted attributes, text without markup, closing
-// tags that match. Whatever passes is read by the framework's parser into the
+// One forward pass over a strict form of XML: an optional declaration and
+// document type, one root element, elements with quoted attributes, text and
+// comments, closing tags that match. Whatever passes is read by the framework's parser into the
 // same structure, so its recursion can never go deeper than counted here.
 bool GuardedXmlReader::isAcceptable (const juce::String& text, int maxDepth)
 {

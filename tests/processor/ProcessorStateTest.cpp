@@ -1,5 +1,7 @@
 #include "engine/processor/ParameterIds.h"
-#include "engine/processor/PluginProcessor.h"
+#include "tests/support/ProcessorHarness.h"
+
+#include "tests/support/XmlMutator.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,7 @@ struct ProcessorStateWithHistory : ::testing::Test
     void SetUp() override
     {
         setPlain (processor, ParameterIds::frequency, 120.0f);
+        takeIntoHistory (processor);
         before = saveState (processor);
         ASSERT_TRUE (processor.undoManager.canUndo());
     }
@@ -163,7 +166,7 @@ TEST (ProcessorState, AcceptedBlocksApplyTheParameterTreeRules)
     {
         Tandro_Beta3AudioProcessor fresh;
         setPlain (fresh, ParameterIds::frequency, 120.0f);
-        saveState (fresh);
+        takeIntoHistory (fresh);
         ASSERT_TRUE (fresh.undoManager.canUndo());
 
         const auto block = blockFromText (c.text);
@@ -220,7 +223,13 @@ struct LogCapture : juce::Logger
 };
 } // namespace
 
-// Random bytes, and valid blocks with random bytes overwritten or cut off:
+// A state text as a user may edit it by hand.
+const juce::String handWrittenStateText = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE Tandro>\n<!-- edited -->\n"
+                                          "<Tandro><!-- a --><PARAM id=\"frequency\" value=\"120.0\"></PARAM>"
+                                          "<PARAM id=\"allPassQ\" value=\"2.0\"/><note>x</note></Tandro>\n<!-- end -->\n";
+
+// Random bytes, valid blocks with random bytes overwritten or cut off, and
+// damaged hand-edited texts:
 // nothing crashes, and the processor either keeps its state or holds a state
 // it can save and restore again. A corrupted text can hold element or
 // attribute names the framework's parser takes but its debug checks flag
@@ -237,7 +246,13 @@ TEST (ProcessorState, FuzzedBlocksNeverBreakTheProcessor)
     {
         juce::MemoryBlock block;
 
-        if (iteration % 4 == 0)
+        if (iteration % 4 == 1)
+        {
+            // A state text edited by hand, with comments, a document type and
+            // an ignored child, then damaged as text.
+            block = blockFromText (XmlMutator::textOf (XmlMutator::mutate (handWrittenStateText, random)).value_or (juce::String()));
+        }
+        else if (iteration % 4 == 0)
         {
             block.setSize (static_cast<size_t> (random.nextInt (64)));
             random.fillBitsRandomly (block.getData(), block.getSize());

@@ -54,6 +54,7 @@ struct HostileRestore : ::testing::Test
     void SetUp() override
     {
         setPlain (processor, ParameterIds::frequency, 120.0f);
+        takeIntoHistory (processor);
         before = saveState (processor);
         ASSERT_TRUE (processor.undoManager.canUndo());
 

@@ -5,9 +5,9 @@
 /** Makes the test executable's HTTPS requests trust exactly one certificate
     authority file, made for the test run, instead of the system's store.
 
-    The framework gives no access to its curl handles, and Debian's libcurl
-    takes its CA bundle only from the handle (its compiled-in default), never
-    from the environment. The test executable therefore interposes its own
+    Debian's libcurl takes its CA bundle only from the handle (its
+    compiled-in default), never from the environment, and the plug-in offers
+    no way to set one. The test executable therefore interposes its own
     curl_easy_setopt, which forwards every option to libcurl and, while a file
     is set here, adds CURLOPT_CAINFO with that file (and no CA folder) to each
     request. Only the test executable contains it: the plug-in keeps libcurl's

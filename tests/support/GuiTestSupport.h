@@ -5,6 +5,16 @@
 /** Helpers for driving and looking at components without a window. */
 namespace GuiTestSupport
 {
+/** Whether there is a window system to put windows on. Without one the
+    framework cannot create a window and fails in ways that name no cause,
+    so tests that need one skip with the reason below instead. */
+inline bool hasDisplay()
+{
+    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
+
+inline constexpr const char* noDisplayReason = "needs a display (run it under scripts/with-desktop.sh)";
+
 /** A mouse event at a position in the component's own coordinates. */
 inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position, juce::ModifierKeys mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), int numberOfClicks = 1)
 {

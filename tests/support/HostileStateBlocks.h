@@ -101,6 +101,16 @@ inline std::string distinctTags (size_t bytes)
     return text + "</Tandro>";
 }
 
+/** Comments a user may write, grown to about the given number of bytes: one
+    before the root and one inside it, each full of '<' and "--". */
+inline std::string hugeComments (size_t bytes)
+{
+    std::string body;
+    while (body.size() < bytes / 2)
+        body += "<a><a> -- <!-- ";
+    return declaration + "<!--" + body + "--><Tandro><!--" + body + "--><PARAM id=\"frequency\" value=\"200.0\"/></Tandro>";
+}
+
 inline std::string longValue (size_t bytes)
 {
     return declaration + "<Tandro><PARAM id=\"frequency\" value=\"200.0\" note=\"" + std::string (bytes, 'x') + "\"/></Tandro>";

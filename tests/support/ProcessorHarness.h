@@ -90,3 +90,10 @@ juce::AudioBuffer<float> faded (const juce::AudioBuffer<float>& from, const juce
 
 /** Largest absolute difference between channels 0 and 1 of two buffers. */
 float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
+
+/** Writes the parameters' pending values into the parameter tree, and so
+    into the undo history, as the tree's timer does on the message thread. */
+inline void takeIntoHistory (Tandro_Beta3AudioProcessor& processor)
+{
+    juce::ignoreUnused (processor.apvts.copyState());
+}

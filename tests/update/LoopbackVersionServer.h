@@ -41,13 +41,17 @@ struct LoopbackVersionServer
         bool trustedCertificate = true;
         int requests = 1;
         int lifetimeSeconds = 30;
+        /** redirect-chain: how many redirects come before the body. */
+        int hops = 0;
+        /** redirect-away: the scheme the redirect points to. */
+        juce::String scheme = "http";
     };
 
     LoopbackVersionServer (const TestCertificates& certificates, const Options& options)
     {
         const auto certificate = certificates.folder.getChildFile (options.trustedCertificate ? "server" : "untrusted");
 
-        juce::StringArray args {"python3", TestCertificates::script().getFullPathName(), "serve", "--mode", options.mode, "--status", juce::String (options.status), "--requests", juce::String (options.requests), "--lifetime", juce::String (options.lifetimeSeconds), "--cert", certificate.withFileExtension ("pem").getFullPathName(), "--key", certificate.withFileExtension ("key").getFullPathName()};
+        juce::StringArray args {"python3", TestCertificates::script().getFullPathName(), "serve", "--mode", options.mode, "--status", juce::String (options.status), "--requests", juce::String (options.requests), "--lifetime", juce::String (options.lifetimeSeconds), "--hops", juce::String (options.hops), "--scheme", options.scheme, "--cert", certificate.withFileExtension ("pem").getFullPathName(), "--key", certificate.withFileExtension ("key").getFullPathName()};
 
         if (options.body.isNotEmpty())
             args.addArray ({"--body-hex", juce::String::toHexString (options.body.toRawUTF8(), (int) options.body.getNumBytesAsUTF8(), 0)});
@@ -80,7 +84,9 @@ struct LoopbackVersionServer
     LoopbackVersionServer (const LoopbackVersionServer&) = delete;
     LoopbackVersionServer& operator= (const LoopbackVersionServer&) = delete;
 
-    juce::String versionJsonUrl() const { return "https://127.0.0.1:" + juce::String (port) + "/Merovane_website/Plugins/Tandro/version.json"; }
+    /** The address of the version document, on 127.0.0.1 unless another
+        host name is given. */
+    juce::String versionJsonUrl (const juce::String& host = "127.0.0.1") const { return "https://" + host + ":" + juce::String (port) + "/Merovane_website/Plugins/Tandro/version.json"; }
 
     juce::ChildProcess process;
     int port = 0;

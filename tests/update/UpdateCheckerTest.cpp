@@ -1,11 +1,15 @@
 #include "update/UpdateChecker.h"
 #include "tests/support/CurlTestTrust.h"
 #include "tests/support/FakeDesktopOpener.h"
+#include "tests/support/GuiTestSupport.h"
 #include "tests/update/LoopbackVersionServer.h"
+#include "tests/update/PeakMemory.h"
+#include "tests/update/StalledLookup.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <iostream>
@@ -162,6 +166,8 @@ struct ServerCase
     /** Whether the run's authority is trusted; without it the checker has
         only the system's store, which must refuse the run's certificates. */
     bool testTrust = true;
+    /** A host name whose lookup stalls, in place of 127.0.0.1. */
+    juce::String stalledHost = {};
 };
 
 void PrintTo (const ServerCase& c, std::ostream* os)
@@ -182,6 +188,34 @@ LoopbackVersionServer::Options mode (const juce::String& m, bool trusted = true)
     LoopbackVersionServer::Options o;
     o.mode = m;
     o.trustedCertificate = trusted;
+    return o;
+}
+
+const juce::String newerDocument = R"({"version":"2.2.0"})";
+
+LoopbackVersionServer::Options chunked()
+{
+    auto o = body (newerDocument);
+    o.mode = "chunked";
+    return o;
+}
+
+LoopbackVersionServer::Options redirects (int hops)
+{
+    auto o = body (newerDocument);
+    o.mode = "redirect-chain";
+    o.hops = hops;
+    o.requests = hops + 1;
+    return o;
+}
+
+/** One redirect to the scheme, where a plain listener would serve a newer
+    version to whoever followed it. */
+LoopbackVersionServer::Options redirectAway (const juce::String& scheme)
+{
+    auto o = body (newerDocument);
+    o.mode = "redirect-away";
+    o.scheme = scheme;
     return o;
 }
 
@@ -234,16 +268,42 @@ std::vector<ServerCase> serverCases()
         {"BodyBreaksOff", mode ("truncated"), Dialog::checkFailed, {}, {"Response broke off from: $URL"}},
         {"HugeBody", mode ("large"), Dialog::checkFailed, {}, {"Response larger than 65536 bytes, stopped reading from: $URL"}},
         {"SlowEndlessBody", mode ("trickle"), Dialog::checkFailed, {}, {"No complete response within 8000 ms, stopped reading from: $URL"}},
+        // About 1 MB in the transfer coding gzip that unpacks to 1 GiB: the
+        // body is counted as delivered, never unpacked.
+        {"TransferCodedBomb", mode ("gzip-bomb"), Dialog::checkFailed, {}, {"Response larger than 65536 bytes, stopped reading from: $URL"}},
+        {"TransferCodedChunkedBomb", mode ("gzip-chunked-bomb"), Dialog::checkFailed, {}, {"Response larger than 65536 bytes, stopped reading from: $URL"}},
+        {"ChunkedDocument", chunked(), Dialog::newVersion, "2.2.0", {"Received content: " + newerDocument, "Parsed version: 2.2.0", "New version detected: 2.2.0 (current: 2.1.0)"}},
+        {"FiveRedirectsFollowed", redirects (5), Dialog::newVersion, "2.2.0", {"Received content: " + newerDocument, "Parsed version: 2.2.0", "New version detected: 2.2.0 (current: 2.1.0)"}},
+        {"SixRedirectsRefused", redirects (6), Dialog::checkFailed, {}, {"More than 5 redirects, stopped following from: $URL"}},
+        {"RedirectToHttpRefused", redirectAway ("http"), Dialog::checkFailed, {}, {"Redirect away from HTTPS, stopped following from: $URL"}},
+        {"RedirectToFtpRefused", redirectAway ("ftp"), Dialog::checkFailed, {}, {"Redirect away from HTTPS, stopped following from: $URL"}},
+        {"LookupStalls", body (newerDocument), Dialog::connectionFailed, {}, {"Failed to connect to: $URL"}, true, "stalled-lookup.invalid"},
     };
 }
 
 class UpdateCheckerServerTest : public ::testing::TestWithParam<ServerCase>
 {
 };
+
+/** How long a check may take: the connection time-out when no answer came,
+    else the bound of the whole request; either with 2 s to spare for a busy
+    machine. Without the bounds a hostile server holds the check for its
+    whole lifetime of 30 s, a stalled lookup for 20 s. */
+std::chrono::milliseconds allowedTime (Dialog dialog)
+{
+    return std::chrono::milliseconds ((dialog == Dialog::connectionFailed ? 5000 : 8000) + 2000);
+}
+
+/** Far more than a version document and the transfer's buffers, far less
+    than an unpacked bomb. */
+constexpr double allowedMemoryRiseInMegabytes = 64.0;
 } // namespace
 
 TEST_P (UpdateCheckerServerTest, ShowsTheDialogAndDiagnosticsForTheAnswer)
 {
+    if (! GuiTestSupport::hasDisplay())
+        GTEST_SKIP() << GuiTestSupport::noDisplayReason;
+
     const auto& c = GetParam();
     TestCertificates certificates;
     std::optional<ScopedCurlTestTrust> trust;
@@ -252,11 +312,29 @@ TEST_P (UpdateCheckerServerTest, ShowsTheDialogAndDiagnosticsForTheAnswer)
         trust.emplace (certificates.authority());
 
     LoopbackVersionServer server (certificates, c.server);
-    const auto url = server.versionJsonUrl();
+    std::optional<ScopedStalledLookup> stall;
+
+    if (c.stalledHost.isNotEmpty())
+    {
+        // Else the name would go to the system's resolver, off the machine.
+        ASSERT_TRUE (ScopedStalledLookup::isInterposed());
+        stall.emplace (c.stalledHost);
+    }
+
+    const auto url = server.versionJsonUrl (c.stalledHost.isNotEmpty() ? c.stalledHost : "127.0.0.1");
 
     UpdateChecker checker ("2.1.0", url, productPage);
     StderrCapture capture;
+    ScopedPeakMemory memory;
+    const auto start = std::chrono::steady_clock::now();
     checker.checkForUpdates();
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - start);
+    const auto memoryRise = memory.riseInMegabytes();
+    stall.reset();
+
+    std::cout << "elapsed " << elapsed.count() << " ms, memory peak " << juce::String (memoryRise, 1) << " MB above the start" << std::endl;
+    EXPECT_LE (elapsed, allowedTime (c.dialog));
+    EXPECT_LT (memoryRise, allowedMemoryRiseInMegabytes);
 
     juce::String expected = "Checking for updates from: " + url + "\n";
 
@@ -281,6 +359,9 @@ INSTANTIATE_TEST_SUITE_P (Answers, UpdateCheckerServerTest, ::testing::ValuesIn 
 
 TEST (UpdateChecker, GoToWebsiteOpensExactlyTheProductPageEvenAfterTheOwnerIsGone)
 {
+    if (! GuiTestSupport::hasDisplay())
+        GTEST_SKIP() << GuiTestSupport::noDisplayReason;
+
     TestCertificates certificates;
     ScopedCurlTestTrust trust (certificates.authority());
     auto options = body (R"({"version":"2.2.0"})");

@@ -48,6 +48,34 @@ BENCHMARK_CAPTURE (restore, many_attributed_children_4MB, []
 BENCHMARK_CAPTURE (restore, distinct_tags_4MB, []
                    { return HostileStateBlocks::distinctTags (fourMegabytes); })
     ->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (restore, huge_comments_4MB, []
+                   { return HostileStateBlocks::hugeComments (fourMegabytes); })
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (restore, long_value_4MB, []
                    { return HostileStateBlocks::longValue (fourMegabytes); })
+    ->Unit (benchmark::kMillisecond);
+
+namespace
+{
+// One save of a processor whose tree came from the block, as a host saving a
+// project does (on whatever thread it likes).
+void save (benchmark::State& state, const std::function<std::string()>& make)
+{
+    Tandro_Beta3AudioProcessor processor;
+    const auto block = HostileStateBlocks::wrap (make());
+    processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    juce::MemoryBlock saved;
+
+    for (auto _ : state)
+        processor.getStateInformation (saved);
+
+    state.counters["bytes"] = static_cast<double> (saved.getSize());
+}
+} // namespace
+
+BENCHMARK_CAPTURE (save, own_state, []
+                   { return HostileStateBlocks::declaration + "<Tandro><PARAM id=\"frequency\" value=\"200.0\"/></Tandro>"; })
+    ->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (save, many_children_4MB, []
+                   { return HostileStateBlocks::manyChildren (fourMegabytes); })
     ->Unit (benchmark::kMillisecond);

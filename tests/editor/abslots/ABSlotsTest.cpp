@@ -290,3 +290,51 @@ TEST_F (ABSlots, AReopenedWindowStartsAfreshWhileTheHistoryLives)
     mouse->click (undoButton());
     EXPECT_EQ (userValues(), opening);
 }
+
+// The band and listening modes travel with the slots like the knobs: clicked
+// on in A, they go off with B and come back with A; the buttons follow at the
+// first refresh after a block, and a click after a switch toggles the
+// applied value.
+TEST_F (ABSlots, SwitchingCarriesTheBandAndListeningModes)
+{
+    processor.prepareToPlay (48000.0, 256);
+    const auto refreshAfterABlock = [this]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+        editor->updateLabels();
+    };
+
+    const auto opening = userValues();
+    mouse->click (bandButton());
+    mouse->click (modeButton());
+    const auto monitoring = userValues();
+    ASSERT_FLOAT_EQ (monitoring.at (ParameterIds::bandSelect), 1.0f);
+    ASSERT_FLOAT_EQ (monitoring.at (ParameterIds::monoListen), 1.0f);
+
+    mouse->click (slotBButton());
+    EXPECT_EQ (userValues(), opening);
+    refreshAfterABlock();
+    EXPECT_TRUE (bandButton().getOn()) << "full band";
+    EXPECT_TRUE (modeButton().getOn()) << "stereo";
+
+    mouse->click (slotAButton());
+    EXPECT_EQ (userValues(), monitoring);
+    refreshAfterABlock();
+    EXPECT_FALSE (bandButton().getOn()) << "low band";
+    EXPECT_FALSE (modeButton().getOn()) << "mono";
+
+    // Back to full band in A; B still holds its own settings.
+    mouse->click (bandButton());
+    EXPECT_FLOAT_EQ (parameterValue (ParameterIds::bandSelect), 0.0f);
+    mouse->click (slotBButton());
+    mouse->click (slotAButton());
+    EXPECT_FLOAT_EQ (parameterValue (ParameterIds::bandSelect), 0.0f);
+    EXPECT_FLOAT_EQ (parameterValue (ParameterIds::monoListen), 1.0f);
+
+    // One undo takes back the switch to A: B's settings again.
+    mouse->click (undoButton());
+    EXPECT_EQ (userValues(), opening);
+}

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace
 {
 struct ColourCase
@@ -18,8 +17,10 @@ struct LabelCase
     const char* text;
 };
 
-/** Identical noise on both channels: every band that carries signal reads +1. */
-void feedIdenticalNoise (Lirandex& meter, int blocks = 4)
+/** The same noise on both channels, the right one scaled by rightGain: with
+    the default every band that carries signal reads +1, with -1 every band
+    reads -1. */
+void feedIdenticalNoise (Lirandex& meter, int blocks = 4, float rightGain = 1.0f)
 {
     juce::AudioBuffer<float> buffer (2, 512);
     juce::Random random (3);
@@ -30,7 +31,7 @@ void feedIdenticalNoise (Lirandex& meter, int blocks = 4)
         {
             const auto x = random.nextFloat() - 0.5f;
             buffer.setSample (0, i, x);
-            buffer.setSample (1, i, x);
+            buffer.setSample (1, i, rightGain * x);
         }
 
         meter.process (buffer);
@@ -47,23 +48,49 @@ juce::Image paintDisplay (LirandexDisplay& display)
 
 bool isBarGreen (juce::Colour c) { return c.getGreen() > 150 && c.getRed() < 100 && c.getBlue() < 100; }
 
-/** The green bars that cross the row just above the centre line. */
-int greenBarsAboveCentre (const juce::Image& image)
+bool isBarRed (juce::Colour c) { return c.getRed() > 200 && c.getGreen() < 60 && c.getBlue() < 60; }
+
+/** The bars of a colour that cross one row of the plot. */
+int barsOnRow (const juce::Image& image, int y, bool (*hasBarColour) (juce::Colour))
 {
     const auto geo = LirandexDisplay::geometry (image.getWidth(), image.getHeight());
-    const auto y = geo.centreY - 3;
     int bars = 0;
     bool inBar = false;
 
     for (int x = geo.plotLeft; x < geo.plotRight; ++x)
     {
-        const auto green = isBarGreen (image.getPixelAt (x, y));
-        bars += green && ! inBar ? 1 : 0;
-        inBar = green;
+        const auto inColour = hasBarColour (image.getPixelAt (x, y));
+        bars += inColour && ! inBar ? 1 : 0;
+        inBar = inColour;
     }
 
     return bars;
 }
+
+/** The green bars that cross the row just above the centre line. */
+int greenBarsAboveCentre (const juce::Image& image)
+{
+    return barsOnRow (image, LirandexDisplay::geometry (image.getWidth(), image.getHeight()).centreY - 3, isBarGreen);
+}
+
+/** Counts the repaints a component asks for, without a window to paint in. */
+struct RepaintCounter : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        ++repaints;
+        return false;
+    }
+    bool invalidate (const juce::Rectangle<int>&) override
+    {
+        ++repaints;
+        return false;
+    }
+    void releaseResources() override {}
+
+    int repaints = 0;
+};
 
 LirandexDisplay& displayOf (juce::Component& editor)
 {
@@ -239,4 +266,48 @@ TEST (LirandexDisplay, OnlyASnapshotThatDrawsDifferentlyCountsAsAChange)
     filled.bandFilled[3] = true;
     EXPECT_FALSE (LirandexDisplay::differs (third, filled, false));
     EXPECT_TRUE (LirandexDisplay::differs (third, filled, true));
+}
+
+// Anti-phase noise: every band reads -1, and its bar grows down from the
+// centre line to the bottom of the plot in pure red, with nothing above.
+TEST (LirandexDisplay, NegativeCorrelationGrowsRedBarsDownward)
+{
+    Lirandex meter (false);
+    meter.prepare (48000.0, 512);
+    feedIdenticalNoise (meter, 4, -1.0f);
+    LirandexDisplay display (meter);
+    display.setSize (600, 300);
+    display.timerCallback();
+
+    const auto image = paintDisplay (display);
+    const auto geo = LirandexDisplay::geometry (600, 300);
+    EXPECT_EQ (barsOnRow (image, geo.centreY + 3, isBarRed), 31);
+    EXPECT_EQ (barsOnRow (image, geo.centreY + (int) geo.halfH - 3, isBarRed), 31);
+    EXPECT_EQ (barsOnRow (image, geo.centreY - 3, isBarRed), 0);
+    EXPECT_EQ (greenBarsAboveCentre (image), 0);
+}
+
+// A tick that finds a new snapshot repaints the display; one that finds the
+// same bars does not.
+TEST (LirandexDisplay, ATickWithANewSnapshotRepaints)
+{
+    Lirandex meter (false);
+    meter.prepare (48000.0, 512);
+    LirandexDisplay display (meter);
+    display.setSize (600, 300);
+    display.setVisible (true);
+    auto* counter = new RepaintCounter();
+    display.setCachedComponentImage (counter);
+    counter->repaints = 0;
+
+    feedIdenticalNoise (meter);
+    display.timerCallback();
+    EXPECT_EQ (counter->repaints, 1);
+
+    display.timerCallback();
+    EXPECT_EQ (counter->repaints, 1) << "the same snapshot again";
+
+    feedIdenticalNoise (meter, 1, -1.0f);
+    display.timerCallback();
+    EXPECT_EQ (counter->repaints, 2);
 }

@@ -1,4 +1,6 @@
 #include "editor/manual/UserManual.h"
+#include "editor/presets/PresetLibrary.h"
+#include "tests/editor/presets/PresetTestSupport.h"
 #include "tests/support/FakeDesktopOpener.h"
 #include "tests/support/ScopedTemporaryFolder.h"
 
@@ -158,4 +160,36 @@ TEST (UserManual, WhatThisCallCouldNotWriteIsNeverOpened)
         EXPECT_FALSE (missing.exists());
         EXPECT_FALSE (opener.wasOpened());
     }
+}
+
+// The presets folder is typeset as a user must type it (a plain "~", plain
+// spaces), and what the manual says about the folder is what the plug-in
+// does: the folder lies under ~/.config, moves when ~/.config/user-dirs.dirs
+// sets XDG_CONFIG_HOME to an existing folder, and stays when only the
+// environment variable is set.
+TEST (UserManual, NamesThePresetsFolderAsTheUserTypesIt)
+{
+    ScopedTemporaryFolder tmp;
+    const auto pdf = tmp.folder.getChildFile ("manual.pdf");
+    ASSERT_TRUE (pdf.replaceWithData (BinaryData::Manual_Tandro_pdf, (size_t) BinaryData::Manual_Tandro_pdfSize));
+    const auto text = runAndRead ({"pdftotext", pdf.getFullPathName(), "-"});
+
+    const juce::String path = "~/.config/Application Support/Merovane/Tandro/Presets";
+    EXPECT_TRUE (juce::StringArray::fromLines (text).contains (path)) << text;
+    EXPECT_FALSE (text.containsChar (0x02dc)) << "a spacing tilde is not a path's ~";
+    EXPECT_TRUE (text.contains ("~/.config/user-dirs.dirs")) << text;
+
+    ScopedPresetHome home;
+    const auto typed = juce::File (home.home.getFullPathName() + path.substring (1));
+    EXPECT_EQ (PresetLibrary::getDirectory(), typed);
+
+    const auto elsewhere = home.home.getChildFile ("elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    setenv ("XDG_CONFIG_HOME", elsewhere.getFullPathName().toRawUTF8(), 1);
+    EXPECT_EQ (PresetLibrary::getDirectory(), typed);
+    unsetenv ("XDG_CONFIG_HOME");
+
+    ASSERT_TRUE (home.home.getChildFile (".config/user-dirs.dirs").create());
+    ASSERT_TRUE (home.home.getChildFile (".config/user-dirs.dirs").replaceWithText ("XDG_CONFIG_HOME=\"$HOME/elsewhere\"\n"));
+    EXPECT_EQ (PresetLibrary::getDirectory(), elsewhere.getChildFile ("Application Support/Merovane/Tandro/Presets"));
 }

@@ -125,7 +125,7 @@ TEST (PresetFile, RefusesWhatIsNotAPreset)
         "<TandroPreset frequency=\"120\">",
         "<TandroPreset frequency=\"120\"/><TandroPreset/>",
         "<!DOCTYPE TandroPreset [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><TandroPreset frequency=\"&c;\"/>",
-        "<!-- a comment --><TandroPreset frequency=\"120\"/>",
+        "<!-- a comment unclosed <TandroPreset frequency=\"120\"/>",
         "<TandroPreset frequency=\"120\"><TandroPreset><x/></TandroPreset></TandroPreset>",
         deep,
     };

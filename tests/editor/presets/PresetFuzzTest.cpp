@@ -1,5 +1,6 @@
 #include "editor/presets/PresetParameters.h"
 #include "tests/editor/presets/PresetEditorFixture.h"
+#include "tests/support/XmlMutator.h"
 
 #include <cmath>
 
@@ -7,71 +8,22 @@ namespace
 {
 const juce::String validPreset = PresetFile::toText ({123.4f, 0.707f, 1.0f, 0.0f, 1.0f, 0.25f});
 
-// Tokens that steer mutations towards what the guard and the parser decide on.
-const char* const tokens[] = {"<", ">", "/>", "</", "<!", "<?", "?>", "\"", "'", "=", "&", "&amp;", "&#0;", "&#x110000;", "<!DOCTYPE x [<!ENTITY a \"b\">]>", "<!--", "-->", "<![CDATA[", "]]>", "nan", "-inf", "1e39", "TandroPreset", "frequency=\"", "\r\n", "\0", "\xff", "\xef\xbb\xbf", "\xff\xfe", "<TandroPreset>", "&#99999999999;", "1e4294967297", "\xc3"};
+// A preset as a user may write it by hand, with comments, a document type
+// and children that are ignored.
+const juce::String handWrittenPreset = "<?xml version=\"1.0\"?>\n<!DOCTYPE TandroPreset>\n<!-- my bass -->\n"
+                                       "<TandroPreset frequency=\"120\" corrThreshold=\"0.4\"><!-- warm --><note>x</note><a/></TandroPreset>\n<!-- end -->\n";
 
-juce::MemoryBlock mutate (const juce::String& text, juce::Random& random)
+juce::MemoryBlock fuzzedFile (int round, juce::Random& random)
 {
-    juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    const int steps = 1 + random.nextInt (4);
-
-    for (int s = 0; s < steps; ++s)
+    switch (round % 4)
     {
-        const auto size = (int) bytes.getSize();
-        const auto at = size == 0 ? 0 : random.nextInt (size);
-
-        switch (random.nextInt (5))
-        {
-            case 0: // flip a byte
-                if (size > 0)
-                    bytes[(size_t) at] = (char) random.nextInt (256);
-                break;
-            case 1: // cut the rest off
-                bytes.setSize ((size_t) at);
-                break;
-            case 2: // remove a run
-                if (size > 0)
-                    bytes.removeSection ((size_t) at, (size_t) random.nextInt (juce::jmin (16, size - at) + 1));
-                break;
-            case 3: // insert a token
-            {
-                const auto* token = tokens[random.nextInt ((int) std::size (tokens))];
-                bytes.insert (token, juce::jmax ((size_t) 1, strlen (token)), (size_t) at);
-                break;
-            }
-            default: // repeat a run
-                if (size > 0)
-                {
-                    const juce::MemoryBlock run (bytes.begin() + at, (size_t) juce::jmin (32, size - at));
-                    bytes.insert (run.getData(), run.getSize(), (size_t) at);
-                }
-                break;
-        }
+        case 0:
+            return XmlMutator::randomBytes (random);
+        case 1:
+            return XmlMutator::mutate (handWrittenPreset, random);
+        default:
+            return XmlMutator::mutate (validPreset, random);
     }
-
-    return bytes;
-}
-
-juce::MemoryBlock randomBytes (juce::Random& random)
-{
-    juce::MemoryBlock bytes;
-    const int runs = random.nextInt (40);
-
-    for (int i = 0; i < runs; ++i)
-    {
-        if (random.nextBool())
-        {
-            const auto* token = tokens[random.nextInt ((int) std::size (tokens))];
-            bytes.append (token, juce::jmax ((size_t) 1, strlen (token)));
-        }
-        else
-        {
-            const auto byte = (char) random.nextInt (256);
-            bytes.append (&byte, 1);
-        }
-    }
-
-    return bytes;
 }
 
 bool allFinite (const PresetFile::Values& values)
@@ -90,7 +42,7 @@ TEST (PresetFuzz, ParserAcceptsOnlyFiniteValues)
 
     for (int i = 0; i < 20000; ++i)
     {
-        const auto bytes = (i % 4 == 0) ? randomBytes (random) : mutate (validPreset, random);
+        const auto bytes = fuzzedFile (i, random);
 
         if (const auto values = PresetFile::parseFileBytes (bytes))
         {
@@ -123,7 +75,7 @@ TEST_F (PresetFuzzLoad, RefusedFilesChangeNothing)
         editor->presetMenuResult (PresetMenu::firstPresetId); // Start
         const auto before = plainValues();
 
-        const auto bytes = mutate (validPreset, random);
+        const auto bytes = fuzzedFile (i + 1, random);
         ASSERT_TRUE (fuzzed.replaceWithData (bytes.getData(), bytes.getSize()));
         const bool accepted = PresetFile::read (fuzzed).has_value();
 

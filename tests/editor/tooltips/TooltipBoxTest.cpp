@@ -32,3 +32,38 @@ TEST (TooltipBox, OneLineTextsFitTheirWidthAndLongerOnesWrapAt400)
     box.setText ({});
     EXPECT_EQ (box.getBounds(), juce::Rectangle<int> (10, 68, 20, 30));
 }
+
+// A line break counts as no width: a text whose lines add up to at most 384 px
+// takes the one-line branch, as the Channel text does at the design width
+// (the framework's own string width would count the break as a character and
+// wrap it into a 400 x 44 box). Every other text is sized by the same rule.
+TEST (TooltipBox, ALineBreakAddsNoWidth)
+{
+    const auto font = TandroFonts::plain (14.0f);
+    TooltipBox box;
+    box.setFont (font);
+
+    box.setText (TooltipTexts::channel);
+    EXPECT_EQ (box.getBounds().getWidth(), 403);
+    EXPECT_EQ (box.getBounds().getHeight(), 30);
+
+    for (const auto* text : {TooltipTexts::channel, TooltipTexts::threshold, TooltipTexts::frequency, TooltipTexts::width, TooltipTexts::mode, TooltipTexts::band, TooltipTexts::power, TooltipTexts::display, TooltipTexts::resolution})
+    {
+        float lines = 0.0f;
+        for (const auto& line : juce::StringArray::fromLines (text))
+            lines += font.getStringWidthFloat (line);
+
+        box.setText (text);
+
+        if (16.0f + lines <= 400.0f)
+        {
+            EXPECT_EQ (box.getWidth(), (int) (16.0f + lines) + 4) << text;
+            EXPECT_EQ (box.getHeight(), 30) << text;
+        }
+        else
+        {
+            EXPECT_EQ (box.getWidth(), 400) << text;
+            EXPECT_GT (box.getHeight(), 30) << text;
+        }
+    }
+}

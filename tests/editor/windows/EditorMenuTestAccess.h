@@ -15,6 +15,12 @@ public:
     CreditsWindow* creditsWindow() const { return editor.creditsWindow; }
     AdvancedSettingsWindow* settingsWindow() const { return editor.settingsWindow; }
     void choose (int itemId) { editor.mainMenuChosen (itemId); }
+
+    /** Makes the window's update check ask another server. */
+    void pointUpdateCheckAt (const juce::String& versionJsonUrl, const juce::String& productPageUrl)
+    {
+        editor.updateChecker = UpdateChecker ("2.1.0", versionJsonUrl, productPageUrl);
+    }
     static juce::PopupMenu mainMenu() { return Tandro_Beta3AudioProcessorEditor::createMainMenu(); }
 
 private:

@@ -1,9 +1,12 @@
 #include "tests/editor/windows/EditorMenuTestAccess.h"
 #include "tests/editor/windows/MenuTestSupport.h"
+#include "tests/support/CurlTestTrust.h"
 #include "tests/support/EditorFixture.h"
 #include "tests/support/FakeDesktopOpener.h"
 #include "tests/support/PeerMouse.h"
+#include "tests/support/QueuedXInput.h"
 #include "tests/support/ScopedTemporaryFolder.h"
+#include "tests/update/LoopbackVersionServer.h"
 
 #include <BinaryData.h>
 
@@ -14,8 +17,19 @@ namespace
 class MainMenuOnScreenAlone : public EditorFixture
 {
 protected:
+    void SetUp() override
+    {
+        if (! GuiTestSupport::hasDisplay())
+            GTEST_SKIP() << GuiTestSupport::noDisplayReason;
+
+        EditorFixture::SetUp();
+    }
+
     void TearDown() override
     {
+        if (! GuiTestSupport::hasDisplay())
+            return;
+
         juce::PopupMenu::dismissAllActiveMenus();
         EditorFixture::TearDown();
         pump();
@@ -279,8 +293,14 @@ TEST_F (MainMenuOnScreenAlone, RealPressesOnTheLabelOpenCloseAndReopenIt)
 
 TEST_F (MainMenuOnScreenAlone, CheckForUpdatesShowsTheCheckersAnswerOverTheWindow)
 {
-    // This build's update server is a reserved name that no resolver knows,
-    // so the answer is the failed connection; the dialog is the checker's own.
+    // Nobody listens where the check asks, so the answer is the failed
+    // connection; the dialog is the checker's own.
+    TestCertificates certificates;
+    LoopbackVersionServer::Options refused;
+    refused.mode = "refused";
+    LoopbackVersionServer server (certificates, refused);
+    menu().pointUpdateCheckAt (server.versionJsonUrl(), "https://www.merovane.example/Plugins/Tandro");
+
     editor->setTopLeftPosition (200, 100);
     menu().choose (4);
 
@@ -290,9 +310,81 @@ TEST_F (MainMenuOnScreenAlone, CheckForUpdatesShowsTheCheckersAnswerOverTheWindo
                                 dialog = juce::Component::getCurrentlyModalComponent();
                                 return dialog != nullptr; }));
     EXPECT_NE (dynamic_cast<juce::AlertWindow*> (dialog), nullptr);
+    EXPECT_EQ (dialog->getName(), "Connection Failed");
     EXPECT_FALSE (menu().mainMenuOpen());
     EXPECT_NEAR (dialog->getScreenBounds().getCentreX(), editor->getScreenBounds().getCentreX(), 2);
 
     dialog->exitModalState (0);
     pump();
+}
+
+TEST_F (MainMenuOnScreenAlone, KeysAndClicksQueuedBeforeItsDialogAppearsDoNotAnswerIt)
+{
+    // The check holds the message thread, so whatever the user presses
+    // meanwhile waits in the window system's queue until the dialog is up,
+    // as presses queued before the check starts do. The framework hands
+    // every key to the modal dialog: a Return pressed while waiting would
+    // choose "Go to Website".
+    const juce::String productPage = "https://www.merovane.example/Plugins/Tandro";
+    TestCertificates certificates;
+    ScopedCurlTestTrust trust (certificates.authority());
+    LoopbackVersionServer::Options newer;
+    newer.body = R"({"version":"2.2.0"})";
+    newer.requests = 2;
+    LoopbackVersionServer server (certificates, newer);
+    menu().pointUpdateCheckAt (server.versionJsonUrl(), productPage);
+    FakeDesktopOpener opener;
+
+    // In a host's window, as a plug-in is: the window manager then leaves
+    // the editor's size alone.
+    GuiTestSupport::ScopedInHostWindow shown (*editor);
+    auto& window = shown.host;
+    ASSERT_TRUE (pumpUntil ([this]
+                            { return editor->isShowing(); }));
+
+    const auto showDialog = [this]() -> juce::AlertWindow*
+    {
+        menu().choose (4);
+        return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+    };
+
+    const auto goToWebsite = [] (juce::AlertWindow& dialog) -> juce::Button&
+    {
+        for (auto* c : dialog.getChildren())
+            if (auto* b = dynamic_cast<juce::TextButton*> (c); b != nullptr && b->getButtonText() == "Go to Website")
+                return *b;
+
+        throw std::runtime_error ("no Go to Website button");
+    };
+
+    // Where the dialog's "Go to Website" button will be, over the window.
+    auto* first = showDialog();
+    ASSERT_NE (first, nullptr);
+    const auto buttonOverWindow = window.getLocalPoint (nullptr, goToWebsite (*first).getScreenBounds().getCentre());
+    first->exitModalState (0);
+    pump();
+
+    // A Return and a click there, both made before the dialog appears.
+    constexpr unsigned int returnKeysym = 0xff0d;
+    QueuedXInput::pressKey (window, returnKeysym);
+    QueuedXInput::click (window, buttonOverWindow);
+    juce::Component::SafePointer<juce::AlertWindow> dialog (showDialog());
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getName(), "New Version Available");
+
+    // The framework reads the window system's queue when more arrives; a
+    // key the dialog ignores makes sure it reads what was queued before.
+    constexpr unsigned int letterAKeysym = 0x61;
+    QueuedXInput::pressKey (window, letterAKeysym);
+    pump (300);
+    EXPECT_NE (dialog, nullptr) << "a queued press answered the dialog";
+    EXPECT_FALSE (opener.wasOpened());
+
+    // The same Return, pressed once the dialog is there, answers it: so the
+    // one queued before would have, had it not been dropped.
+    ASSERT_NE (dialog, nullptr);
+    QueuedXInput::pressKey (window, returnKeysym);
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return dialog == nullptr; }));
+    EXPECT_EQ (opener.waitForArguments(), juce::StringArray {productPage});
 }

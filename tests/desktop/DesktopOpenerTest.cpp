@@ -1,4 +1,4 @@
-#include "editor/desktop/DesktopOpener.h"
+#include "desktop/DesktopOpener.h"
 #include "tests/support/FakeDesktopOpener.h"
 
 #include <gtest/gtest.h>

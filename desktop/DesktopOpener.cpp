@@ -1,4 +1,4 @@
-#include "editor/desktop/DesktopOpener.h"
+#include "desktop/DesktopOpener.h"
 
 bool DesktopOpener::open (const juce::String& target)
 {
