@@ -53,9 +53,12 @@ void LinearPhaseCrossover::loadIR (float frequencyHz)
     if (! prepared)
         return;
 
+    // A retune during a fade only notes its frequency: a knob that moves on
+    // every block would otherwise design a pair on every block, and all but
+    // the last of those would be replaced unheard. The fade's end designs it.
     if (fading)
     {
-        pendingTaps = designLowPass (frequencyHz, sampleRate);
+        pendingHz = frequencyHz;
         retunePending = true;
         return;
     }
@@ -124,7 +127,7 @@ void LinearPhaseCrossover::moveOn (int length) noexcept
         if (retunePending)
         {
             retunePending = false;
-            fadeTo (pendingTaps);
+            fadeTo (designLowPass (pendingHz, sampleRate));
         }
     }
 }

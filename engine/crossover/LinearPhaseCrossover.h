@@ -50,7 +50,8 @@ public:
     /** Designs the filter pair for frequencyHz (clamped, see designFrequency) at
         sampleRate and cross-fades to it over the next retuneFadeSeconds of
         split samples. A retune that arrives during a fade waits for that fade
-        to end; only the latest such retune is kept. Does not store crossoverHz.
+        to end; only the latest such retune is kept, and it is designed when
+        its fade starts, so a glide designs one pair however often it moves. Does not store crossoverHz.
         Does nothing before prepare. Allocation-free, lock-free. */
     void loadIR (float frequencyHz);
 
@@ -114,8 +115,8 @@ private:
     Coefficients currentTaps {};
     /** During a fade, the taps faded from. */
     Coefficients previousTaps {};
-    /** A retune that came during a fade, taken over when that fade ends. */
-    Coefficients pendingTaps {};
+    /** The latest retune that came during a fade, designed when that fade ends. */
+    float pendingHz = 0.0f;
     bool fading = false;
     bool retunePending = false;
     int fadeLength = 1;
