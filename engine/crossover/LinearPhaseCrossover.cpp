@@ -298,13 +298,3 @@ LinearPhaseCrossover::Coefficients LinearPhaseCrossover::designLowPass (float fr
 
     return low;
 }
-
-LinearPhaseCrossover::Coefficients LinearPhaseCrossover::highPassFrom (const Coefficients& lowPass)
-{
-    Coefficients high {};
-
-    for (size_t i = 0; i < high.size(); ++i)
-        high[i] = (i == static_cast<size_t> (latencySamples) ? 1.0f : 0.0f) - lowPass[i];
-
-    return high;
-}

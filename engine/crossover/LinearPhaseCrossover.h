@@ -90,9 +90,6 @@ public:
     /** The 513 low-pass taps for frequencyHz (clamped) at rate, index 0 = n -256. */
     static Coefficients designLowPass (float frequencyHz, double rate);
 
-    /** The complementary high-pass: the unit impulse at the centre tap minus lowPass. */
-    static Coefficients highPassFrom (const Coefficients& lowPass);
-
     double sampleRate = 44100.0;
     float crossoverHz = 500.0f;
     bool prepared = false;

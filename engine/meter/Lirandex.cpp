@@ -139,7 +139,6 @@ void Lirandex::updateFilters()
 void Lirandex::prepare (double newSampleRate, int maximumBlockSize)
 {
     sampleRate = newSampleRate;
-    maxBlockSize = maximumBlockSize;
 
     const auto size = juce::jmax (0, maximumBlockSize);
 

@@ -197,7 +197,6 @@ public:
     juce::AudioBuffer<double> scratchLeft {1, 0};
     juce::AudioBuffer<double> scratchRight {1, 0};
     double sampleRate = 44100.0;
-    int maxBlockSize = 512;
     std::atomic<int> pendingResolution {-1};
     std::atomic<int> pendingWindowSamples {-1};
     std::array<Snapshot, 3> snapshotSlots;
