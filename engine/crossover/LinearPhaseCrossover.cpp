@@ -1,5 +1,6 @@
 #include "engine/crossover/LinearPhaseCrossover.h"
 
+#include "engine/crossover/BandWriter.h"
 #include "engine/crossover/DirectFirKernel.h"
 
 #include <algorithm>
@@ -220,7 +221,7 @@ void LinearPhaseCrossover::filterPiece (int length, float* const* low, float* co
 
         // The high band is the delayed input minus the low band: the same
         // filter as the complementary high-pass, and low + high is exact.
-        finite = DirectFirKernel::writeBands (current, x - latencySamples, low[channel], high[channel], length) && finite;
+        finite = BandWriter::writeBands (current, x - latencySamples, low[channel], high[channel], length) && finite;
     }
 
     moveOn (length);
