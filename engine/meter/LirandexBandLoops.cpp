@@ -11,6 +11,9 @@
 
 #include <hwy/highway.h>
 
+#include <array>
+#include <cstdint>
+
 HWY_BEFORE_NAMESPACE();
 namespace LirandexBandLoops
 {
@@ -53,31 +56,38 @@ namespace HWY_NAMESPACE
 #endif
     }
 
-    /** Lane i from the i-th pointer. Assembled lane by lane straight from the
-        band slots, never through a wide load of values just stored one by
-        one, which would wait for the stores to drain. */
-    HWY_INLINE Lanes gather (const double* const* p)
+    /** The bands of a group lie sizeof (BandProcessor) apart, so one field
+        of several bands is a gather from band 0's field at multiples of the
+        band's size in elements of the field's type. A gather reads each lane
+        from the band slot itself, never through a wide load of values just
+        stored one by one, which would wait for the stores to drain. */
+    template <typename Field>
+    constexpr auto bandStride = (hwy::MakeSigned<Field>) (sizeof (Lirandex::BandProcessor) / sizeof (Field));
+
+    template <typename Field>
+    constexpr std::array<hwy::MakeSigned<Field>, width> laneOffsets() noexcept
     {
-        HWY_ALIGN double lanes[width];
+        static_assert (sizeof (Lirandex::BandProcessor) % sizeof (Field) == 0);
+        std::array<hwy::MakeSigned<Field>, width> offsets {};
 
         for (int i = 0; i < width; ++i)
-            lanes[i] = *p[i];
+            offsets[(size_t) i] = (hwy::MakeSigned<Field>) i * bandStride<Field>;
 
-        return hn::Load (Tag(), lanes);
+        return offsets;
     }
 
-    HWY_INLINE Sums gatherSums (const float* const* p)
+    /** Lane i: the field at `base` of band first + i, or 0 from band `count`
+        on (those lanes read band count - 1 and are cleared). */
+    template <typename D>
+    HWY_INLINE hn::Vec<D> gather (D d, const hn::TFromD<D>& base, int first, int count)
     {
-        HWY_ALIGN float lanes[width];
-
-        for (int i = 0; i < width; ++i)
-            lanes[i] = *p[i];
-
-        return hn::Load (SumTag(), lanes);
+        using Field = hn::TFromD<D>;
+        static constexpr auto offsets = laneOffsets<Field>();
+        constexpr auto stride = bandStride<Field>;
+        const hn::RebindToSigned<D> di;
+        const auto at = hn::Min (hn::Add (hn::Set (di, first * stride), hn::LoadU (di, offsets.data())), hn::Set (di, (count - 1) * stride));
+        return hn::IfThenElseZero (hn::FirstN (d, (size_t) HWY_MAX (0, count - first)), hn::GatherIndex (d, &base, at));
     }
-
-    constexpr LirandexBiquad silentSection {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, true};
-    constexpr float zeroSum = 0.0f;
 
     /** Filters and sums up to `packs` x `width` adjacent bands in one pass
         over the block: the same arithmetic, sample for sample, as filtering
@@ -244,56 +254,29 @@ namespace HWY_NAMESPACE
 
         void load (const Lirandex::BandProcessor* group, int count) noexcept
         {
-            // The spare lanes read a silent section and zero sums: all zero,
-            // they stay zero.
-            const LirandexBiquad* l[capacity];
-            const LirandexBiquad* r[capacity];
-            const float* ssLL[capacity];
-            const float* ssRR[capacity];
-            const float* ssLR[capacity];
-
-            for (int b = 0; b < capacity; ++b)
-            {
-                const auto spare = b >= count;
-                l[b] = spare ? &silentSection : &group[b].filterLeft;
-                r[b] = spare ? &silentSection : &group[b].filterRight;
-                ssLL[b] = spare ? &zeroSum : &group[b].sumLL;
-                ssRR[b] = spare ? &zeroSum : &group[b].sumRR;
-                ssLR[b] = spare ? &zeroSum : &group[b].sumLR;
-            }
-
+            // The spare lanes past the last band read that band's slot again
+            // and are cleared: a silent section with zero sums, all zero,
+            // stays zero.
             for (int p = 0; p < packs; ++p)
             {
-                left[p] = channelFrom (l + p * width);
-                right[p] = channelFrom (r + p * width);
-                ll[p] = gatherSums (ssLL + p * width);
-                rr[p] = gatherSums (ssRR + p * width);
-                lr[p] = gatherSums (ssLR + p * width);
+                const auto first = p * width;
+                left[p] = channelFrom (group->filterLeft, first, count);
+                right[p] = channelFrom (group->filterRight, first, count);
+                ll[p] = gather (SumTag(), group->sumLL, first, count);
+                rr[p] = gather (SumTag(), group->sumRR, first, count);
+                lr[p] = gather (SumTag(), group->sumLR, first, count);
             }
         }
 
-        static Channel channelFrom (const LirandexBiquad* const* f) noexcept
+        static Channel channelFrom (const LirandexBiquad& f, int first, int count) noexcept
         {
-            const double* b0[width];
-            const double* b1[width];
-            const double* b2[width];
-            const double* a1[width];
-            const double* a2[width];
-            const double* s1[width];
-            const double* s2[width];
-
-            for (int i = 0; i < width; ++i)
-            {
-                b0[i] = &f[i]->b0;
-                b1[i] = &f[i]->b1;
-                b2[i] = &f[i]->b2;
-                a1[i] = &f[i]->a1;
-                a2[i] = &f[i]->a2;
-                s1[i] = &f[i]->s1;
-                s2[i] = &f[i]->s2;
-            }
-
-            return {gather (b0), gather (b1), gather (b2), gather (a1), gather (a2), gather (s1), gather (s2)};
+            return {gather (Tag(), f.b0, first, count),
+                    gather (Tag(), f.b1, first, count),
+                    gather (Tag(), f.b2, first, count),
+                    gather (Tag(), f.a1, first, count),
+                    gather (Tag(), f.a2, first, count),
+                    gather (Tag(), f.s1, first, count),
+                    gather (Tag(), f.s2, first, count)};
         }
 
         void loadSums() noexcept
