@@ -8,8 +8,6 @@
 
 #include <hwy/highway.h>
 
-#include <cmath>
-
 HWY_BEFORE_NAMESPACE();
 namespace DirectFirKernel
 {
@@ -105,79 +103,6 @@ namespace HWY_NAMESPACE
         float* outputs[] = {outA, outB};
         filterSets<2> (x, tapSets, numTaps, outputs, numSamples);
     }
-    void SumOfSpectraProducts (float* out, const float* const* xReal, const float* const* xImag, const float* tReal, const float* tImag, int numSpectra, int n)
-    {
-        // The sums stay in registers across all the spectra, so each output
-        // vector is stored once.
-        const hn::ScalableTag<float> d;
-        const auto lanes = static_cast<int> (hn::Lanes (d));
-        int i = 0;
-
-        for (; i + lanes <= n; i += lanes)
-        {
-            auto accReal = hn::Zero (d);
-            auto accImag = hn::Zero (d);
-
-            for (int p = 0; p < numSpectra; ++p)
-            {
-                const auto xr = hn::LoadU (d, xReal[p] + i);
-                const auto xi = hn::LoadU (d, xImag[p] + i);
-                const auto tr = hn::LoadU (d, tReal + p * n + i);
-                const auto ti = hn::LoadU (d, tImag + p * n + i);
-                accReal = hn::NegMulAdd (xi, ti, hn::MulAdd (xr, tr, accReal));
-                accImag = hn::MulAdd (xi, tr, hn::MulAdd (xr, ti, accImag));
-            }
-
-            hn::StoreInterleaved2 (accReal, accImag, d, out + 2 * i);
-        }
-
-        for (; i < n; ++i)
-        {
-            float accReal = 0.0f;
-            float accImag = 0.0f;
-
-            for (int p = 0; p < numSpectra; ++p)
-            {
-                const auto xr = xReal[p][i];
-                const auto xi = xImag[p][i];
-                const auto tr = tReal[p * n + i];
-                const auto ti = tImag[p * n + i];
-                accReal += xr * tr - xi * ti;
-                accImag += xr * ti + xi * tr;
-            }
-
-            out[2 * i] = accReal;
-            out[2 * i + 1] = accImag;
-        }
-    }
-
-    bool WriteBands (const float* band, const float* delayed, float* low, float* high, int n)
-    {
-        const hn::ScalableTag<float> d;
-        const auto lanes = static_cast<int> (hn::Lanes (d));
-        auto finite = hn::MaskFromVec (hn::Set (d, -1.0f));
-        int i = 0;
-
-        for (; i + lanes <= n; i += lanes)
-        {
-            const auto l = hn::LoadU (d, band + i);
-            const auto h = hn::Sub (hn::LoadU (d, delayed + i), l);
-            hn::StoreU (l, d, low + i);
-            hn::StoreU (h, d, high + i);
-            finite = hn::And (finite, hn::And (hn::IsFinite (l), hn::IsFinite (h)));
-        }
-
-        bool allFinite = hn::AllTrue (d, finite);
-
-        for (; i < n; ++i)
-        {
-            low[i] = band[i];
-            high[i] = delayed[i] - band[i];
-            allFinite = allFinite && std::isfinite (low[i]) && std::isfinite (high[i]);
-        }
-
-        return allFinite;
-    }
 } // namespace HWY_NAMESPACE
 } // namespace DirectFirKernel
 HWY_AFTER_NAMESPACE();
@@ -187,25 +112,6 @@ namespace DirectFirKernel
 {
 HWY_EXPORT (FilterOne);
 HWY_EXPORT (FilterTwo);
-HWY_EXPORT (SumOfSpectraProducts);
-HWY_EXPORT (WriteBands);
-
-void sumOfSpectraProducts (float* out,
-                           const float* const* xReal,
-                           const float* const* xImag,
-                           const float* tReal,
-                           const float* tImag,
-                           int numSpectra,
-                           int n) noexcept
-{
-    HWY_DYNAMIC_DISPATCH (SumOfSpectraProducts)
-    (out, xReal, xImag, tReal, tImag, numSpectra, n);
-}
-
-bool writeBands (const float* band, const float* delayed, float* low, float* high, int n) noexcept
-{
-    return HWY_DYNAMIC_DISPATCH (WriteBands) (band, delayed, low, high, n);
-}
 
 void filter (const float* x, const float* taps, int numTaps, float* out, int numSamples) noexcept
 {

@@ -17,19 +17,4 @@ void filter (const float* x, const float* taps, int numTaps, float* out, int num
 
 /** Two tap sets over the same input at once (a retune's old and new filter). */
 void filterPair (const float* x, const float* tapsA, const float* tapsB, int numTaps, float* outA, float* outB, int numSamples) noexcept;
-/** The frequency-domain part's inner loop, on the same vector unit: for i in
-    [0, n), out[i] = sum over p = 0..numSpectra-1 of x[p][i] * t[p * n + i],
-    over complex numbers; x and t hold real and imaginary parts in separate
-    arrays, out holds them interleaved, as FFTW's transforms take them. */
-void sumOfSpectraProducts (float* out,
-                           const float* const* xReal,
-                           const float* const* xImag,
-                           const float* tReal,
-                           const float* tImag,
-                           int numSpectra,
-                           int n) noexcept;
-
-/** The crossover's last step, in one pass: low = band, high = delayed - band
-    for i in [0, n). Returns true when every sample written is finite. */
-bool writeBands (const float* band, const float* delayed, float* low, float* high, int n) noexcept;
 } // namespace DirectFirKernel

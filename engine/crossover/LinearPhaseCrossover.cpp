@@ -1,5 +1,6 @@
 #include "engine/crossover/LinearPhaseCrossover.h"
 
+#include "engine/crossover/BandWriter.h"
 #include "engine/crossover/DirectFirKernel.h"
 
 #include <algorithm>
@@ -53,9 +54,12 @@ void LinearPhaseCrossover::loadIR (float frequencyHz)
     if (! prepared)
         return;
 
+    // A retune during a fade only notes its frequency: a knob that moves on
+    // every block would otherwise design a pair on every block, and all but
+    // the last of those would be replaced unheard. The fade's end designs it.
     if (fading)
     {
-        pendingTaps = designLowPass (frequencyHz, sampleRate);
+        pendingHz = frequencyHz;
         retunePending = true;
         return;
     }
@@ -124,7 +128,7 @@ void LinearPhaseCrossover::moveOn (int length) noexcept
         if (retunePending)
         {
             retunePending = false;
-            fadeTo (pendingTaps);
+            fadeTo (designLowPass (pendingHz, sampleRate));
         }
     }
 }
@@ -217,7 +221,7 @@ void LinearPhaseCrossover::filterPiece (int length, float* const* low, float* co
 
         // The high band is the delayed input minus the low band: the same
         // filter as the complementary high-pass, and low + high is exact.
-        finite = DirectFirKernel::writeBands (current, x - latencySamples, low[channel], high[channel], length) && finite;
+        finite = BandWriter::writeBands (current, x - latencySamples, low[channel], high[channel], length) && finite;
     }
 
     moveOn (length);
@@ -294,14 +298,4 @@ LinearPhaseCrossover::Coefficients LinearPhaseCrossover::designLowPass (float fr
     }
 
     return low;
-}
-
-LinearPhaseCrossover::Coefficients LinearPhaseCrossover::highPassFrom (const Coefficients& lowPass)
-{
-    Coefficients high {};
-
-    for (size_t i = 0; i < high.size(); ++i)
-        high[i] = (i == static_cast<size_t> (latencySamples) ? 1.0f : 0.0f) - lowPass[i];
-
-    return high;
 }

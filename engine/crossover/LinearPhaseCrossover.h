@@ -50,7 +50,8 @@ public:
     /** Designs the filter pair for frequencyHz (clamped, see designFrequency) at
         sampleRate and cross-fades to it over the next retuneFadeSeconds of
         split samples. A retune that arrives during a fade waits for that fade
-        to end; only the latest such retune is kept. Does not store crossoverHz.
+        to end; only the latest such retune is kept, and it is designed when
+        its fade starts, so a glide designs one pair however often it moves. Does not store crossoverHz.
         Does nothing before prepare. Allocation-free, lock-free. */
     void loadIR (float frequencyHz);
 
@@ -89,9 +90,6 @@ public:
     /** The 513 low-pass taps for frequencyHz (clamped) at rate, index 0 = n -256. */
     static Coefficients designLowPass (float frequencyHz, double rate);
 
-    /** The complementary high-pass: the unit impulse at the centre tap minus lowPass. */
-    static Coefficients highPassFrom (const Coefficients& lowPass);
-
     double sampleRate = 44100.0;
     float crossoverHz = 500.0f;
     bool prepared = false;
@@ -114,8 +112,8 @@ private:
     Coefficients currentTaps {};
     /** During a fade, the taps faded from. */
     Coefficients previousTaps {};
-    /** A retune that came during a fade, taken over when that fade ends. */
-    Coefficients pendingTaps {};
+    /** The latest retune that came during a fade, designed when that fade ends. */
+    float pendingHz = 0.0f;
     bool fading = false;
     bool retunePending = false;
     int fadeLength = 1;

@@ -1,6 +1,6 @@
 #include "engine/crossover/PartitionedTail.h"
 
-#include "engine/crossover/DirectFirKernel.h"
+#include "engine/crossover/SpectralProduct.h"
 
 #include <fftw3.h>
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -170,7 +170,7 @@ void PartitionedTail::computeBlock (int slot, int channel, int age) noexcept
         spectraImag[p] = inputImag[c].data() + spectrum * numBins;
     }
 
-    DirectFirKernel::sumOfSpectraProducts (spectrumBuffer, spectraReal, spectraImag, tapReal[s].data(), tapImag[s].data(), numPartitions, numBins);
+    SpectralProduct::sumOfSpectraProducts (spectrumBuffer, spectraReal, spectraImag, tapReal[s].data(), tapImag[s].data(), numPartitions, numBins);
     fftwf_execute (asPlan (inversePlan));
 
     // The input partition that completed at output time b holds the tails of

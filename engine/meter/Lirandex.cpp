@@ -24,9 +24,6 @@ constexpr int maxSerial = (1 << 29) - 1;
 
 constexpr int publishedFlag = 4;
 
-// Shared by every meter: the processor does not change under a running program.
-std::atomic<int> bandLoopChoice {(int) Lirandex::widestBandLoop()};
-
 } // namespace
 
 Lirandex::Lirandex (bool treatUnfilled, float highestAnalysed)
@@ -139,7 +136,6 @@ void Lirandex::updateFilters()
 void Lirandex::prepare (double newSampleRate, int maximumBlockSize)
 {
     sampleRate = newSampleRate;
-    maxBlockSize = maximumBlockSize;
 
     const auto size = juce::jmax (0, maximumBlockSize);
 
@@ -256,21 +252,7 @@ void Lirandex::analyseBands (int numSamples) noexcept
     const auto* right = scratchRight.getReadPointer (0);
     const auto plusZeroIn = LirandexBandLoops::holdPlusZero (left, right, numSamples);
 
-#if TANDRO_LIRANDEX_AVX
-    switch ((BandLoop) bandLoopChoice.load (std::memory_order_relaxed))
-    {
-        case BandLoop::avx512:
-            LirandexBandLoops::analyseAvx512 (bands.data(), numAnalysedBands, left, right, numSamples, plusZeroIn);
-            return;
-        case BandLoop::avx:
-            LirandexBandLoops::analyseAvx (bands.data(), numAnalysedBands, left, right, numSamples, plusZeroIn);
-            return;
-        case BandLoop::baseline:
-            break;
-    }
-#endif
-
-    LirandexBandLoops::analyseBaseline (bands.data(), numAnalysedBands, left, right, numSamples, plusZeroIn);
+    LirandexBandLoops::analyse (bands.data(), numAnalysedBands, left, right, numSamples, plusZeroIn);
 }
 
 void Lirandex::countUnanalysedBands (int numSamples) noexcept
@@ -295,33 +277,6 @@ void Lirandex::countUnanalysedBands (int numSamples) noexcept
                 band.sampleCount = band.windowSamples / 2;
         }
     }
-}
-
-Lirandex::BandLoop Lirandex::widestBandLoop() noexcept
-{
-#if TANDRO_LIRANDEX_AVX
-    __builtin_cpu_init();
-
-    if (__builtin_cpu_supports ("avx512f"))
-        return BandLoop::avx512;
-
-    if (__builtin_cpu_supports ("avx"))
-        return BandLoop::avx;
-#endif
-
-    return BandLoop::baseline;
-}
-
-void Lirandex::useBandLoop (BandLoop loop) noexcept
-{
-    // The loops are listed narrowest first.
-    const auto runnable = (int) loop <= (int) widestBandLoop() ? loop : BandLoop::baseline;
-    bandLoopChoice.store ((int) runnable, std::memory_order_relaxed);
-}
-
-Lirandex::BandLoop Lirandex::bandLoopInUse() noexcept
-{
-    return (BandLoop) bandLoopChoice.load (std::memory_order_relaxed);
 }
 
 void Lirandex::decayBands (float factor)

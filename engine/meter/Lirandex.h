@@ -163,26 +163,6 @@ public:
         a measurement rather than the 0 of a band without signal. */
     static bool carriesSignal (float sumLL, float sumRR) noexcept { return std::sqrt (sumLL * sumRR) > correlationFloor; }
 
-    /** The instruction sets the band loop can run on. Every loop leaves every
-        sum, state and count bit for bit where the others leave it. */
-    enum class BandLoop
-    {
-        baseline, // SSE2, or plain doubles off x86
-        avx,
-        avx512
-    };
-
-    /** The widest loop this processor runs; every meter starts on it. */
-    static BandLoop widestBandLoop() noexcept;
-
-    /** Makes every meter run `loop` from its next block on, or the baseline
-        where the processor cannot run it. Lets the tests cover each loop on
-        one machine; any thread, never waits. */
-    static void useBandLoop (BandLoop loop) noexcept;
-
-    /** The loop the meters run now. */
-    static BandLoop bandLoopInUse() noexcept;
-
     static constexpr float correlationFloor = 0.0001f;
     static constexpr int initialWindowSamples = 4096;
 
@@ -197,7 +177,6 @@ public:
     juce::AudioBuffer<double> scratchLeft {1, 0};
     juce::AudioBuffer<double> scratchRight {1, 0};
     double sampleRate = 44100.0;
-    int maxBlockSize = 512;
     std::atomic<int> pendingResolution {-1};
     std::atomic<int> pendingWindowSamples {-1};
     std::array<Snapshot, 3> snapshotSlots;

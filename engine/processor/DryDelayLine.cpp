@@ -21,15 +21,15 @@ void copyFromRing (float* dest, const float* ring, int size, int start, int n) n
 }
 } // namespace
 
-bool DryDelayLine::ensureCapacity (juce::AudioBuffer<float>& ring, int& writePos, int numSamples)
+void DryDelayLine::ensureCapacity (juce::AudioBuffer<float>& ring, int& writePos, int numSamples)
 {
     if (ring.getNumChannels() >= 2 && ring.getNumSamples() >= numSamples + delaySamples)
-        return false;
+        return;
 
     if (ring.getNumChannels() < 2 || ring.getNumSamples() < delaySamples)
     {
         reset (ring, writePos, numSamples);
-        return true;
+        return;
     }
 
     // A block longer than announced: the ring grows, but the 256 samples
@@ -52,7 +52,6 @@ bool DryDelayLine::ensureCapacity (juce::AudioBuffer<float>& ring, int& writePos
         ring.clear (channel, delaySamples, newSize - delaySamples);
 
     writePos = delaySamples;
-    return true;
 }
 
 void DryDelayLine::reset (juce::AudioBuffer<float>& ring, int& writePos, int maxBlockSize)

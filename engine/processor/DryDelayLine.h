@@ -14,9 +14,9 @@ public:
 
     /** Makes sure the ring holds at least numSamples + 256 samples per channel;
         otherwise grows it to numSamples + 257, keeping the 256 samples it has
-        still to give back, so the delayed signal goes on without a gap.
-        Returns true when it had to resize (which allocates). */
-    static bool ensureCapacity (juce::AudioBuffer<float>& ring, int& writePos, int numSamples);
+        still to give back, so the delayed signal goes on without a gap
+        (which allocates). */
+    static void ensureCapacity (juce::AudioBuffer<float>& ring, int& writePos, int numSamples);
 
     /** Resizes the ring for blocks of up to maxBlockSize samples, zeroed. */
     static void reset (juce::AudioBuffer<float>& ring, int& writePos, int maxBlockSize);

@@ -58,9 +58,9 @@ public:
         silence the filter for good. */
     void process (float* samples, int numSamples);
 
-    float getState (int index) const { return index == 0 ? bandState : lowState; }
-
 private:
+    friend class ModulatedAllPassTestAccess;
+
     Design design;
     bool designed = false;
     float bandState = 0.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/crossover/LinearPhaseCrossover.h"
+#include "tests/support/CrossoverHighPass.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -31,7 +32,7 @@ public:
     void loadIR (float frequencyHz)
     {
         const auto low = LinearPhaseCrossover::designLowPass (frequencyHz, sampleRate);
-        const auto high = LinearPhaseCrossover::highPassFrom (low);
+        const auto high = highPassFrom (low);
 
         for (size_t i = 0; i < convolutions.size(); ++i)
         {

@@ -1,4 +1,5 @@
 #include "engine/crossover/LinearPhaseCrossover.h"
+#include "tests/support/CrossoverHighPass.h"
 
 #include "tests/support/AllocationCounter.h"
 
@@ -124,7 +125,7 @@ public:
     bool feedUntilPairInUse (int blockSize, float frequencyHz)
     {
         const auto low = LinearPhaseCrossover::designLowPass (frequencyHz, crossover.sampleRate);
-        const auto high = LinearPhaseCrossover::highPassFrom (low);
+        const auto high = highPassFrom (low);
         const auto deadline = juce::Time::getMillisecondCounter() + 20000;
 
         while (feed (blockSize, low, high).bands >= tolerance)
@@ -215,7 +216,7 @@ TEST (LinearPhaseCrossoverDesign, PairIsSymmetricComplementaryAndCutsAtTheCrosso
     {
         SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz, crossover " << c.crossoverHz);
         const auto low = LinearPhaseCrossover::designLowPass (c.crossoverHz, c.sampleRate);
-        const auto high = LinearPhaseCrossover::highPassFrom (low);
+        const auto high = highPassFrom (low);
 
         for (size_t i = 0; i < low.size(); ++i)
         {
@@ -238,7 +239,7 @@ TEST (LinearPhaseCrossover, ImpulseGivesTheCoefficientsWithTheCentreTap256Sample
     crossover.prepare (48000.0, 512);
 
     const auto low = LinearPhaseCrossover::designLowPass (500.0f, 48000.0);
-    const auto high = LinearPhaseCrossover::highPassFrom (low);
+    const auto high = highPassFrom (low);
 
     constexpr int numSamples = 1024;
     constexpr int leftImpulse = 10;
@@ -296,7 +297,7 @@ TEST_P (LinearPhaseCrossoverStream, BandsSumToTheDelayedInputAndMatchTheDesignFr
     crossover.prepare (c.sampleRate, c.preparedBlockSize);
 
     const auto low = LinearPhaseCrossover::designLowPass (c.crossoverHz, c.sampleRate);
-    const auto high = LinearPhaseCrossover::highPassFrom (low);
+    const auto high = highPassFrom (low);
     CrossoverStream stream (crossover);
 
     for (int block = 0; block < 6; ++block)
@@ -352,7 +353,7 @@ TEST (LinearPhaseCrossover, PrepareAtANewRateUsesThePairForThatRateAtOnce)
     EXPECT_EQ (crossover.sampleRate, 96000.0);
 
     const auto low = LinearPhaseCrossover::designLowPass (250.0f, 96000.0);
-    const auto errors = CrossoverStream (crossover).feed (1024, low, LinearPhaseCrossover::highPassFrom (low));
+    const auto errors = CrossoverStream (crossover).feed (1024, low, highPassFrom (low));
     EXPECT_LT (errors.sum, tolerance);
     EXPECT_LT (errors.bands, tolerance);
 }

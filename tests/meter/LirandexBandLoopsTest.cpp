@@ -1,6 +1,7 @@
 #include "engine/meter/LirandexBandLoops.h"
 
 #include "tests/meter/LirandexTestSignals.h"
+#include "tests/support/HighwayTargets.h"
 
 #include <gtest/gtest.h>
 
@@ -84,18 +85,17 @@ bool finiteSums (const Lirandex::BandProcessor& band)
 }
 } // namespace
 
-// Every loop, in passes that run the short band-pass form and passes that run
-// the full recursion, leaves sums, correlations, counts and the snapped filter
-// states bit for bit where the plain recursion leaves them, over loud, tiny
-// and silent blocks; a non-finite sample spoils the sums of the bands it
-// reaches in both alike.
-TEST (LirandexBandLoops, EveryLoopMatchesThePlainRecursionInBothForms)
+// The loop on every target, in passes that run the short band-pass form and
+// passes that run the full recursion, leaves sums, correlations, counts and
+// the snapped filter states bit for bit where the plain recursion leaves
+// them, over loud, tiny and silent blocks; a non-finite sample spoils
+// the sums of the bands it reaches in both alike.
+TEST (LirandexBandLoops, EveryTargetMatchesThePlainRecursionInBothForms)
 {
-    for (const auto loop : {Lirandex::BandLoop::baseline, Lirandex::BandLoop::avx, Lirandex::BandLoop::avx512})
+    for (const auto target : HighwayTargets::available())
     {
-        if ((int) loop > (int) Lirandex::widestBandLoop())
-            continue;
-
+        const HighwayTargets::ScopedTarget onTarget (target);
+        const auto loop = HighwayTargets::name (target);
         auto fast = mixedSections();
         auto plain = mixedSections();
         juce::Random random (11);
@@ -120,30 +120,16 @@ TEST (LirandexBandLoops, EveryLoopMatchesThePlainRecursionInBothForms)
             if (block == 50)
                 right[0] = std::numeric_limits<double>::infinity();
 
-            switch (loop)
-            {
-#if TANDRO_LIRANDEX_AVX
-                case Lirandex::BandLoop::avx512:
-                    LirandexBandLoops::analyseAvx512 (fast.data(), numBands, left.data(), right.data(), numSamples, LirandexBandLoops::holdPlusZero (left.data(), right.data(), numSamples));
-                    break;
-                case Lirandex::BandLoop::avx:
-                    LirandexBandLoops::analyseAvx (fast.data(), numBands, left.data(), right.data(), numSamples, LirandexBandLoops::holdPlusZero (left.data(), right.data(), numSamples));
-                    break;
-#endif
-                default:
-                    LirandexBandLoops::analyseBaseline (fast.data(), numBands, left.data(), right.data(), numSamples, LirandexBandLoops::holdPlusZero (left.data(), right.data(), numSamples));
-                    break;
-            }
-
+            LirandexBandLoops::analyse (fast.data(), numBands, left.data(), right.data(), numSamples, LirandexBandLoops::holdPlusZero (left.data(), right.data(), numSamples));
             analysePlainly (plain, left.data(), right.data(), numSamples);
 
             for (size_t b = 0; b < (size_t) numBands; ++b)
             {
                 const auto& f = fast[b];
                 const auto& p = plain[b];
-                ASSERT_EQ (f.sampleCount, p.sampleCount) << (int) loop << " block " << block << " band " << b;
-                ASSERT_EQ (f.filled, p.filled) << (int) loop << " block " << block << " band " << b;
-                ASSERT_EQ (finiteSums (f), finiteSums (p)) << (int) loop << " block " << block << " band " << b;
+                ASSERT_EQ (f.sampleCount, p.sampleCount) << loop << " block " << block << " band " << b;
+                ASSERT_EQ (f.filled, p.filled) << loop << " block " << block << " band " << b;
+                ASSERT_EQ (finiteSums (f), finiteSums (p)) << loop << " block " << block << " band " << b;
 
                 // A band with non-finite sums starts afresh in the meter, so
                 // nothing of it is read.
@@ -153,16 +139,40 @@ TEST (LirandexBandLoops, EveryLoopMatchesThePlainRecursionInBothForms)
                     continue;
                 }
 
-                ASSERT_EQ (bitsOf (f.sumLL), bitsOf (p.sumLL)) << (int) loop << " block " << block << " band " << b;
-                ASSERT_EQ (bitsOf (f.sumRR), bitsOf (p.sumRR)) << (int) loop << " block " << block << " band " << b;
-                ASSERT_EQ (bitsOf (f.sumLR), bitsOf (p.sumLR)) << (int) loop << " block " << block << " band " << b;
-                ASSERT_EQ (bitsOf (f.correlation), bitsOf (p.correlation)) << (int) loop << " block " << block << " band " << b;
-                ASSERT_EQ (f.hasSignal, p.hasSignal) << (int) loop << " block " << block << " band " << b;
-                ASSERT_EQ (bitsOf (f.filterLeft.s1), bitsOf (p.filterLeft.s1)) << (int) loop << " block " << block << " band " << b;
-                ASSERT_EQ (bitsOf (f.filterLeft.s2), bitsOf (p.filterLeft.s2)) << (int) loop << " block " << block << " band " << b;
-                ASSERT_EQ (bitsOf (f.filterRight.s1), bitsOf (p.filterRight.s1)) << (int) loop << " block " << block << " band " << b;
-                ASSERT_EQ (bitsOf (f.filterRight.s2), bitsOf (p.filterRight.s2)) << (int) loop << " block " << block << " band " << b;
+                ASSERT_EQ (bitsOf (f.sumLL), bitsOf (p.sumLL)) << loop << " block " << block << " band " << b;
+                ASSERT_EQ (bitsOf (f.sumRR), bitsOf (p.sumRR)) << loop << " block " << block << " band " << b;
+                ASSERT_EQ (bitsOf (f.sumLR), bitsOf (p.sumLR)) << loop << " block " << block << " band " << b;
+                ASSERT_EQ (bitsOf (f.correlation), bitsOf (p.correlation)) << loop << " block " << block << " band " << b;
+                ASSERT_EQ (f.hasSignal, p.hasSignal) << loop << " block " << block << " band " << b;
+                ASSERT_EQ (bitsOf (f.filterLeft.s1), bitsOf (p.filterLeft.s1)) << loop << " block " << block << " band " << b;
+                ASSERT_EQ (bitsOf (f.filterLeft.s2), bitsOf (p.filterLeft.s2)) << loop << " block " << block << " band " << b;
+                ASSERT_EQ (bitsOf (f.filterRight.s1), bitsOf (p.filterRight.s1)) << loop << " block " << block << " band " << b;
+                ASSERT_EQ (bitsOf (f.filterRight.s2), bitsOf (p.filterRight.s2)) << loop << " block " << block << " band " << b;
             }
         }
+    }
+}
+
+// A product beyond single precision's range rounds to infinity, as the plain
+// recursion's cast rounds it, on every target (a saturating conversion would
+// leave the band's sums finite at the largest float and the band would read
+// a value where the plain recursion starts it afresh). One sample of 2^64
+// through a section that passes it unchanged: its square is 2^128.
+TEST (LirandexBandLoops, ProductsPastSinglePrecisionBecomeInfiniteOnEveryTarget)
+{
+    for (const auto target : HighwayTargets::available())
+    {
+        const HighwayTargets::ScopedTarget onTarget (target);
+        std::vector<Lirandex::BandProcessor> fast (1), plain (1);
+        const std::vector<double> left {std::ldexp (1.0, 64), 0.0, 0.0, 0.0};
+        const std::vector<double> right {1.0, 0.0, 0.0, 0.0};
+
+        LirandexBandLoops::analyse (fast.data(), 1, left.data(), right.data(), 4, LirandexBandLoops::holdPlusZero (left.data(), right.data(), 4));
+        analysePlainly (plain, left.data(), right.data(), 4);
+
+        EXPECT_EQ (bitsOf (fast[0].sumLL), bitsOf (plain[0].sumLL)) << HighwayTargets::name (target);
+        EXPECT_EQ (bitsOf (fast[0].sumRR), bitsOf (plain[0].sumRR)) << HighwayTargets::name (target);
+        EXPECT_EQ (bitsOf (fast[0].sumLR), bitsOf (plain[0].sumLR)) << HighwayTargets::name (target);
+        EXPECT_TRUE (std::isinf (fast[0].sumLL)) << HighwayTargets::name (target);
     }
 }

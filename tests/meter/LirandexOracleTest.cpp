@@ -1,9 +1,11 @@
 #include "tests/meter/LirandexReference.h"
 #include "tests/meter/LirandexTestSignals.h"
+#include "tests/support/HighwayTargets.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -41,21 +43,6 @@ juce::AudioBuffer<float> mixedBlock (juce::Random& random, int numChannels, int 
     }
 
     return buffer;
-}
-
-std::string loopName (Lirandex::BandLoop loop)
-{
-    switch (loop)
-    {
-        case Lirandex::BandLoop::avx:
-            return "avx";
-        case Lirandex::BandLoop::avx512:
-            return "avx512";
-        case Lirandex::BandLoop::baseline:
-            break;
-    }
-
-    return "baseline";
 }
 
 enum class Slot
@@ -147,12 +134,11 @@ void expectSameSnapshot (const Lirandex& fast, const Lirandex::Snapshot& a, cons
 }
 } // namespace
 
-/** Runs each case on one band loop and leaves the widest in use after. */
-class LirandexMatchesOracle : public ::testing::TestWithParam<std::tuple<OracleCase, Lirandex::BandLoop>>
+/** Runs each case with the band loop on one Highway target. */
+class LirandexMatchesOracle : public ::testing::TestWithParam<std::tuple<OracleCase, std::int64_t>>
 {
 protected:
-    void SetUp() override { Lirandex::useBandLoop (std::get<1> (GetParam())); }
-    void TearDown() override { Lirandex::useBandLoop (Lirandex::widestBandLoop()); }
+    HighwayTargets::ScopedTarget onTarget {std::get<1> (GetParam())};
 };
 
 // Long random runs through every layout, window halvings, window and
@@ -163,9 +149,6 @@ protected:
 TEST_P (LirandexMatchesOracle, BitForBitOverLongRandomRuns)
 {
     const auto c = std::get<0> (GetParam());
-
-    if (Lirandex::bandLoopInUse() != std::get<1> (GetParam()))
-        GTEST_SKIP() << "this processor cannot run the loop";
 
     juce::Random random (c.seed);
 
@@ -222,10 +205,10 @@ INSTANTIATE_TEST_SUITE_P (Runs,
                                                                  OracleCase {48000.0, 33, 5},
                                                                  OracleCase {48000.0, 512, 6, 500.0f},
                                                                  OracleCase {44100.0, 64, 7, 500.0f}),
-                                              ::testing::Values (Lirandex::BandLoop::baseline, Lirandex::BandLoop::avx, Lirandex::BandLoop::avx512)),
+                                              ::testing::ValuesIn (HighwayTargets::available())),
                           [] (const auto& testInfo)
                           {
                               const auto& c = std::get<0> (testInfo.param);
                               const auto limit = std::isfinite (c.highestAnalysedHz) ? "_upTo" + std::to_string ((int) c.highestAnalysedHz) + "Hz" : std::string();
-                              return "fs" + std::to_string ((int) c.sampleRate) + "_block" + std::to_string (c.maxBlock) + limit + "_" + loopName (std::get<1> (testInfo.param));
+                              return "fs" + std::to_string ((int) c.sampleRate) + "_block" + std::to_string (c.maxBlock) + limit + "_" + HighwayTargets::name (std::get<1> (testInfo.param));
                           });

@@ -1,5 +1,6 @@
 #include "engine/processor/ModulatedAllPass.h"
 #include "engine/processor/ParameterIds.h"
+#include "tests/support/ModulatedAllPassTestAccess.h"
 #include "tests/support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -153,8 +154,8 @@ TEST (ModulatedAllPass, BadDesignsAndSamplesAreShrugged)
     std::vector<float> samples (64, 0.5f);
     samples[3] = std::numeric_limits<float>::quiet_NaN();
     filter.process (samples.data(), 64);
-    EXPECT_EQ (filter.getState (0), 0.0f);
-    EXPECT_EQ (filter.getState (1), 0.0f);
+    EXPECT_EQ (ModulatedAllPassTestAccess::bandState (filter), 0.0f);
+    EXPECT_EQ (ModulatedAllPassTestAccess::lowState (filter), 0.0f);
 
     std::fill (samples.begin(), samples.end(), 0.5f);
     filter.process (samples.data(), 64);

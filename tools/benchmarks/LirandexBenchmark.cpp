@@ -1,5 +1,6 @@
 #include "engine/meter/Lirandex.h"
 #include "tests/meter/LirandexReference.h"
+#include "tests/support/HighwayTargets.h"
 
 #include "BenchmarkCounters.h"
 
@@ -49,8 +50,8 @@ void runMeter (benchmark::State& state, Meter& meter, Lirandex& layoutOwner)
 }
 } // namespace
 
-// Lirandex::process with its interleaved band loop, on the widest loop the
-// processor runs.
+// Lirandex::process with its interleaved band loop, on the widest Highway
+// target the processor runs.
 static void BM_LirandexProcess (benchmark::State& state)
 {
     Lirandex meter (false);
@@ -58,20 +59,21 @@ static void BM_LirandexProcess (benchmark::State& state)
 }
 BENCHMARK (BM_LirandexProcess)->ArgsProduct ({{10, 31, 61}, {64, 512}});
 
-// The same on each narrower loop, the ones processors without the widest run.
-static void BM_LirandexProcessOnLoop (benchmark::State& state, Lirandex::BandLoop loop)
+// The same on each Highway target the processor runs (args: bands, block
+// size, target bit), the loops that processors without the widest run.
+static void BM_LirandexProcessOnTarget (benchmark::State& state)
 {
-    Lirandex::useBandLoop (loop);
-
-    if (Lirandex::bandLoopInUse() != loop)
-        state.SkipWithError ("this processor cannot run the loop");
-
+    const HighwayTargets::ScopedTarget onTarget (state.range (2));
+    state.SetLabel (HighwayTargets::name (state.range (2)));
     Lirandex meter (false);
     runMeter (state, meter, meter);
-    Lirandex::useBandLoop (Lirandex::widestBandLoop());
 }
-BENCHMARK_CAPTURE (BM_LirandexProcessOnLoop, baseline, Lirandex::BandLoop::baseline)->ArgsProduct ({{10, 31, 61}, {64, 512}});
-BENCHMARK_CAPTURE (BM_LirandexProcessOnLoop, avx, Lirandex::BandLoop::avx)->ArgsProduct ({{10, 31, 61}, {64, 512}});
+BENCHMARK (BM_LirandexProcessOnTarget)->Apply ([] (benchmark::internal::Benchmark* b)
+                                               {
+                                                    for (const auto target : HighwayTargets::available())
+                                                        for (const auto numBands : {10, 31, 61})
+                                                            for (const auto blockSize : {64, 512})
+                                                                b->Args ({numBands, blockSize, target}); });
 
 // The same analysis one band at a time over the framework's filters: the
 // yardstick for the speed-up of BM_LirandexProcess.

@@ -30,11 +30,12 @@ juce::AudioBuffer<float> makeLoop (double sampleRate, int blockSize, bool antiPh
 } // namespace
 
 // Whole processBlock: args are the sample rate, the block size (also the
-// prepared maximum) and whether the fix is active. With the fix active every
+// prepared maximum) and whether the fix is active; with automateFrequency the
+// frequency parameter moves before every block, as host automation does. With the fix active every
 // parameter is at its default; the run with the fix off sets the threshold to
 // 0, since the default 1.0 engages the fix on any real signal. Reports ns per
 // sample and percent of one core of real time.
-static void runProcessBlock (benchmark::State& state, double sampleRate, int preparedBlockSize, int blockSize, bool fixActive)
+static void runProcessBlock (benchmark::State& state, double sampleRate, int preparedBlockSize, int blockSize, bool fixActive, bool automateFrequency = false)
 {
     Tandro_Beta3AudioProcessor processor;
     ProcessorTestAccess access (processor);
@@ -55,8 +56,26 @@ static void runProcessBlock (benchmark::State& state, double sampleRate, int pre
     buffer.setSize (2, blockSize);
     int position = 0;
 
+    // A slow sweep between 60 and 120 Hz, 0.3 Hz a block: every block moves
+    // the crossover (twice the frequency) by more than its 0.5 Hz step.
+    auto* frequency = processor.apvts.getRawParameterValue (ParameterIds::frequency);
+    float sweepStep = 0.3f;
+
     const auto runBlock = [&]
     {
+        if (automateFrequency)
+        {
+            auto next = frequency->load() + sweepStep;
+
+            if (next > 120.0f || next < 60.0f)
+            {
+                sweepStep = -sweepStep;
+                next = frequency->load() + sweepStep;
+            }
+
+            frequency->store (next);
+        }
+
         for (int ch = 0; ch < 2; ++ch)
             buffer.copyFrom (ch, 0, loop, ch, position, blockSize);
 
@@ -105,3 +124,12 @@ static void BM_ProcessTinyBlock (benchmark::State& state)
     runProcessBlock (state, 48000.0, 512, static_cast<int> (state.range (0)), true);
 }
 BENCHMARK (BM_ProcessTinyBlock)->ArgName ("block")->Arg (1)->Arg (2)->Arg (4)->Arg (16)->Arg (64);
+
+// Host automation of the frequency on every block of 1 and 16 samples at
+// 48 kHz (prepared for 512), default settings, the fix active: the cost of
+// following a knob that never stands still.
+static void BM_ProcessFrequencyAutomation (benchmark::State& state)
+{
+    runProcessBlock (state, 48000.0, 512, static_cast<int> (state.range (0)), true, true);
+}
+BENCHMARK (BM_ProcessFrequencyAutomation)->ArgName ("block")->Arg (1)->Arg (16);
