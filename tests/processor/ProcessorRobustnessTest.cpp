@@ -160,3 +160,58 @@ TEST (ProcessorRobustness, NarrowBlocksAreSilenced)
             EXPECT_TRUE (stereoBlockIsDelayedInput()) << hostBypass << " after " << channels << " channels";
         }
 }
+
+// A mono signal stays mono however loud it is: one sample of 1e12, or a
+// steady level of 1e10, makes the product of a band's energy sums overflow
+// single precision, which must not read as uncorrelated bands. At THR 1.0 the
+// fix would engage on any band below +1 and turn the mono low end out of
+// phase; it never does, the output stays mono, and the input meter's bands
+// read +1 once its window has passed the loud sample.
+TEST (ProcessorRobustness, HugeMonoInputNeverEngagesTheFix)
+{
+    const struct
+    {
+        const char* name;
+        float amplitude;
+        float spike;
+    } cases[] = {
+        {"one 1e12 sample", 0.25f, 1.0e12f},
+        {"steady 1e10", 1.0e10f, 0.0f},
+    };
+
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 512;
+    constexpr int numBlocks = 300; // over three seconds
+
+    for (const auto& c : cases)
+    {
+        ProcessorHarness h;
+        h.setParameter (ParameterIds::corrThreshold, 1.0f);
+        h.prepareSettled (rate, blockSize);
+        StereoSource source (rate, c.amplitude, StereoSource::Image::identical);
+
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            auto buffer = source.next (blockSize);
+
+            if (block == 20 && c.spike != 0.0f)
+                for (int channel = 0; channel < 2; ++channel)
+                    buffer.setSample (channel, 100, c.spike);
+
+            h.process (buffer);
+            ASSERT_FALSE (h.access.fixActive()) << c.name << ", block " << block;
+
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_EQ (buffer.getSample (0, i), buffer.getSample (1, i)) << c.name << ", block " << block;
+        }
+
+        const auto& s = h.processor.inputMeter.latestSnapshot();
+
+        for (int i = 0; i < s.numBands; ++i)
+            if (s.bandCentreHz[(size_t) i] <= FixDecision::highestBandHz)
+            {
+                EXPECT_TRUE (s.bandFilled[(size_t) i]) << c.name << ", band " << i;
+                EXPECT_NEAR (s.bandCorrelation[(size_t) i], 1.0f, 1.0e-5f) << c.name << ", band " << i;
+            }
+    }
+}
