@@ -30,6 +30,10 @@ public:
 
     const juce::String getName() const override { return "Tandro"; }
 
+    /** Sizes and clears everything for blocks of up to maximumBlockSize
+        samples at newSampleRate. A rate that is not finite and positive, or a
+        block size below 1, is replaced by the last valid one (44100 Hz and
+        512 samples before any). Allocates. */
     void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
@@ -130,6 +134,10 @@ public:
     std::atomic<double> sampleRate {44100.0};
 
 private:
+    /** The rate and largest block of the last prepareToPlay that gave valid
+        ones, which stand in for an invalid rate or block size. */
+    double validSampleRate = 44100.0;
+    int validBlockSize = 512;
     int latencySamples = 256;
     float lastMonitorCutoff = -1.0f;
     float lastAllPassFreq = -1.0f;

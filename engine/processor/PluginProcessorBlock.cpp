@@ -20,8 +20,21 @@ constexpr double correlatorWindowDivisor = 2500.0;
 bool isOn (const std::atomic<float>* raw) { return raw->load (std::memory_order_relaxed) > 0.5f; }
 } // namespace
 
-void Tandro_Beta3AudioProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
+void Tandro_Beta3AudioProcessor::prepareToPlay (double requestedSampleRate, int requestedBlockSize)
 {
+    // No host should announce a rate that is not finite and positive, or a
+    // block size below 1, but one that did would make every output sample NaN
+    // or size the buffers for gigabytes. Such a value stands for the one of
+    // the last valid preparation (before any, the processor's defaults).
+    if (std::isfinite (requestedSampleRate) && requestedSampleRate > 0.0)
+        validSampleRate = requestedSampleRate;
+
+    if (requestedBlockSize >= 1)
+        validBlockSize = requestedBlockSize;
+
+    const auto newSampleRate = validSampleRate;
+    const auto maximumBlockSize = validBlockSize;
+
     sampleRate.store (newSampleRate, std::memory_order_relaxed);
     crossover.prepare (newSampleRate, maximumBlockSize);
 
