@@ -194,7 +194,7 @@ private:
 
     BlockStates readCachedStates();
     void retuneCrossover();
-    bool detectQuietBlock (const juce::AudioBuffer<float>& buffer);
+    static bool isQuiet (const juce::AudioBuffer<float>& buffer);
     void runBypassPaths (juce::AudioBuffer<float>& buffer, bool bypass);
     /** A block of either bypass after the first: the delayed input, while the
         processed path's history follows the input. */
@@ -205,7 +205,9 @@ private:
     void applyBandMonitor (juce::AudioBuffer<float>& buffer, int band);
     void runMonitorChains (juce::AudioBuffer<float>& buffer);
     void storePreviousStates (const BlockStates& states);
-    void feedOrDecayOutputMeter (const juce::AudioBuffer<float>& buffer, bool feedMeters);
+    /** Feeds the finished block to the output meter, or counts it towards
+        the output's silence and decays the meter once the output is silent. */
+    void meterOutput (const juce::AudioBuffer<float>& output);
     void sizeBlockCopy (int numSamples);
     static void copyBlock (juce::AudioBuffer<float>& dest, const juce::AudioBuffer<float>& source);
 

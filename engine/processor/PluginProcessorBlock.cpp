@@ -122,13 +122,12 @@ void Tandro_Beta3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
         return;
     }
 
-    // Every block that is not quiet feeds both meters, whatever its length:
-    // their band filters then see one continuous signal and the averaging
-    // window counts real time, so the readings (and the fix decided from
-    // them) do not depend on the host's block size.
-    const auto feedMeters = ! detectQuietBlock (buffer);
-
-    if (feedMeters)
+    // Every input block that is not quiet feeds the input meter, whatever its
+    // length: its band filters then see one continuous signal and the
+    // averaging window counts real time, so the readings (and the fix decided
+    // from them) do not depend on the host's block size. The output meter
+    // goes by the output's own quietness (meterOutput).
+    if (! isQuiet (buffer))
         inputMeter.process (buffer);
 
     DryDelayLine::ensureCapacity (bypassDelayBuffer, bypassWritePos, buffer.getNumSamples());
@@ -136,7 +135,7 @@ void Tandro_Beta3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
     applyBandMonitor (buffer, states.band);
     MonoListening::apply (buffer, prevMono, states.mono);
     storePreviousStates (states);
-    feedOrDecayOutputMeter (buffer, feedMeters);
+    meterOutput (buffer);
 }
 
 void Tandro_Beta3AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -224,25 +223,9 @@ void Tandro_Beta3AudioProcessor::retuneCrossover()
         crossover.loadIR (target);
 }
 
-bool Tandro_Beta3AudioProcessor::detectQuietBlock (const juce::AudioBuffer<float>& buffer)
+bool Tandro_Beta3AudioProcessor::isQuiet (const juce::AudioBuffer<float>& buffer)
 {
-    const auto numSamples = buffer.getNumSamples();
-
-    if (buffer.getMagnitude (0, numSamples) >= quietPeak)
-    {
-        silentSampleCount = 0;
-        signalPresent = true;
-        return false;
-    }
-
-    // The count stops at the limit, which is all anything reads of it.
-    if (silentSampleCount < silenceSamples)
-        silentSampleCount += juce::jmin (numSamples, silenceSamples);
-
-    if (silentSampleCount >= silenceSamples)
-        signalPresent = false;
-
-    return true;
+    return buffer.getMagnitude (0, buffer.getNumSamples()) < quietPeak;
 }
 
 void Tandro_Beta3AudioProcessor::sizeBlockCopy (int numSamples)
@@ -340,17 +323,38 @@ void Tandro_Beta3AudioProcessor::storePreviousStates (const BlockStates& states)
     prevMono = states.mono;
 }
 
-void Tandro_Beta3AudioProcessor::feedOrDecayOutputMeter (const juce::AudioBuffer<float>& buffer, bool feedMeters)
+void Tandro_Beta3AudioProcessor::meterOutput (const juce::AudioBuffer<float>& output)
 {
-    if (feedMeters)
+    // Counted towards silence, fed and decayed by the block it meters: the
+    // output follows the input by 256 samples, so the input's quietness would
+    // cut the end of every burst off the output meter at short blocks and
+    // feed it the start of the gap after at long ones. The quiet blocks of a
+    // gap are fed too, until the output is silent: the band filters' ringing
+    // after a burst then always reaches the sums whole, rather than as far as
+    // the host's block happens to reach, and the gap adds next to nothing.
+    const auto numSamples = output.getNumSamples();
+
+    if (! isQuiet (output))
     {
-        outputMeter.process (buffer);
-        return;
+        silentSampleCount = 0;
+        signalPresent = true;
+    }
+    else
+    {
+        // The count stops at the limit, which is all anything reads of it.
+        if (silentSampleCount < silenceSamples)
+            silentSampleCount += juce::jmin (numSamples, silenceSamples);
+
+        if (silentSampleCount >= silenceSamples)
+            signalPresent = false;
     }
 
     if (signalPresent)
+    {
+        outputMeter.process (output);
         return;
+    }
 
     const auto perSample = std::exp (-1.0f / static_cast<float> (sampleRate.load (std::memory_order_relaxed)));
-    outputMeter.decayBands (std::pow (perSample, static_cast<float> (buffer.getNumSamples())));
+    outputMeter.decayBands (std::pow (perSample, static_cast<float> (numSamples)));
 }
