@@ -38,7 +38,7 @@ void Tandro_Beta3AudioProcessor::prepareToPlay (double requestedSampleRate, int 
     sampleRate.store (newSampleRate, std::memory_order_relaxed);
     crossover.prepare (newSampleRate, maximumBlockSize);
 
-    for (auto* band : {&lowBandBuffer, &highBandBuffer, &fadeOldLowBand, &fadeNewLowBand})
+    for (auto* band : {&lowBandBuffer, &highBandBuffer, &unfilteredLowBand})
         if (band->getNumChannels() != 2 || band->getNumSamples() != maximumBlockSize)
         {
             band->setSize (2, maximumBlockSize);
@@ -74,7 +74,7 @@ void Tandro_Beta3AudioProcessor::prepareToPlay (double requestedSampleRate, int 
 
 void Tandro_Beta3AudioProcessor::releaseResources()
 {
-    for (auto* buffer : {&lowBandBuffer, &highBandBuffer, &bypassDelayBuffer, &fadeOldLowBand, &fadeNewLowBand, &blockCopy})
+    for (auto* buffer : {&lowBandBuffer, &highBandBuffer, &bypassDelayBuffer, &unfilteredLowBand, &blockCopy})
         buffer->setSize (0, 0);
 }
 
@@ -130,11 +130,26 @@ void Tandro_Beta3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
     if (! isQuiet (buffer))
         inputMeter.process (buffer);
 
-    DryDelayLine::ensureCapacity (bypassDelayBuffer, bypassWritePos, buffer.getNumSamples());
-    runBypassPaths (buffer, states.bypass);
-    applyBandMonitor (buffer, states.band);
-    MonoListening::apply (buffer, prevMono, states.mono);
+    const auto numSamples = buffer.getNumSamples();
+    DryDelayLine::ensureCapacity (bypassDelayBuffer, bypassWritePos, numSamples);
+
+    // While the power button bypasses, the fix is off with no hold.
+    if (states.bypass)
+    {
+        fixActive = false;
+        holdRemainingSec = 0.0f;
+    }
+
+    resumingFromHostBypass = false;
+    headForBypass (states.bypass, numSamples);
+    monitorFade.head (states.band == 1, numSamples);
+    monoFade.head (states.mono, numSamples);
+
+    runBypassPaths (buffer);
+    applyBandMonitor (buffer);
+    MonoListening::apply (buffer, monoFade);
     storePreviousStates (states);
+    advanceFades (numSamples);
     meterOutput (buffer);
 }
 
@@ -143,47 +158,94 @@ void Tandro_Beta3AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&
     if (getLatencySamples() != latencySamples)
         setLatencySamples (latencySamples);
 
-    DryDelayLine::ensureCapacity (bypassDelayBuffer, bypassWritePos, buffer.getNumSamples());
+    const auto numSamples = buffer.getNumSamples();
+    DryDelayLine::ensureCapacity (bypassDelayBuffer, bypassWritePos, numSamples);
 
     if (buffer.getNumChannels() < 2)
+    {
         buffer.clear();
-    else if (resumingFromHostBypass || prevBypass)
-        runSteadyBypass (buffer);
+    }
     else
-        fadeToBypass (buffer);
+    {
+        headForBypass (true, numSamples);
+        runBypassPaths (buffer);
+    }
 
+    advanceFades (numSamples);
     resumingFromHostBypass = true;
 }
 
-void Tandro_Beta3AudioProcessor::runSteadyBypass (juce::AudioBuffer<float>& buffer)
+void Tandro_Beta3AudioProcessor::headForBypass (bool bypassed, int numSamples)
+{
+    const auto wasRestingOnDry = bypassFade.restsOnSecond();
+    bypassFade.head (bypassed, numSamples);
+
+    // Unless the fix stayed active, the all-pass last ran before the bypass;
+    // from rest its response to the present low band settles within a few
+    // milliseconds, while the fade still weighs the processed signal lightly,
+    // instead of replaying audio from before the bypass.
+    if (wasRestingOnDry && ! bypassed && ! fixActive)
+    {
+        allPassLeft.reset();
+        allPassRight.reset();
+    }
+}
+
+void Tandro_Beta3AudioProcessor::advanceFades (int numSamples)
+{
+    for (auto* fade : {&bypassFade, &monitorFade, &monoFade})
+        fade->advance (numSamples);
+}
+
+void Tandro_Beta3AudioProcessor::runBypassPaths (juce::AudioBuffer<float>& buffer)
+{
+    if (bypassFade.restsOnSecond())
+        runDelayedDryPath (buffer);
+    else if (bypassFade.restsOnFirst())
+        runProcessedPath (buffer);
+    else
+        fadeBetweenProcessedAndDry (buffer);
+}
+
+void Tandro_Beta3AudioProcessor::runProcessedPath (juce::AudioBuffer<float>& buffer)
+{
+    // The dry history goes on, for the next bypass to fade into.
+    DryDelayLine::write (bypassDelayBuffer, bypassWritePos, buffer);
+    processAudio (buffer);
+}
+
+void Tandro_Beta3AudioProcessor::runDelayedDryPath (juce::AudioBuffer<float>& buffer)
+{
+    followInputUnheard (buffer);
+    DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, buffer);
+}
+
+void Tandro_Beta3AudioProcessor::followInputUnheard (const juce::AudioBuffer<float>& buffer)
 {
     // The processed path keeps up with the input, so that the block which
     // ends the bypass fades to the present signal rather than to what the
     // filters held when the bypass began. While the fix is active (only the
     // host's bypass keeps it so) the whole path runs, the all-pass included;
-    // otherwise the crossover's history is all there is to keep.
+    // otherwise the crossover's history is all there is to keep, and the
+    // fix's fades, which nobody hears, rest where the fix is: off.
     if (fixActive)
     {
-        sizeBlockCopy (buffer.getNumSamples());
-        copyBlock (blockCopy, buffer);
-        processAudio (blockCopy);
-    }
-    else
-    {
-        crossover.skip (buffer.getReadPointer (0), buffer.getReadPointer (1), buffer.getNumSamples());
+        processAudio (copyOfBlock (buffer));
+        return;
     }
 
-    DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, buffer);
+    crossover.skip (buffer.getReadPointer (0), buffer.getReadPointer (1), buffer.getNumSamples());
+
+    for (auto& fade : lowBandFades)
+        fade.restOn (false);
 }
 
-void Tandro_Beta3AudioProcessor::fadeToBypass (juce::AudioBuffer<float>& buffer)
+void Tandro_Beta3AudioProcessor::fadeBetweenProcessedAndDry (juce::AudioBuffer<float>& buffer)
 {
-    const auto numSamples = buffer.getNumSamples();
-    sizeBlockCopy (numSamples);
-    copyBlock (blockCopy, buffer);
-    processAudio (blockCopy);
-    DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, buffer);
-    Crossfade::mixStereo (buffer, blockCopy, buffer, numSamples);
+    auto& delayedDry = copyOfBlock (buffer);
+    DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, delayedDry);
+    processAudio (buffer);
+    bypassFade.mixStereo (buffer, buffer, delayedDry, buffer.getNumSamples());
 }
 
 Tandro_Beta3AudioProcessor::BlockStates Tandro_Beta3AudioProcessor::readCachedStates()
@@ -233,52 +295,15 @@ void Tandro_Beta3AudioProcessor::sizeBlockCopy (int numSamples)
     blockCopy.setSize (2, numSamples, false, false, true);
 }
 
-void Tandro_Beta3AudioProcessor::copyBlock (juce::AudioBuffer<float>& dest, const juce::AudioBuffer<float>& source)
+juce::AudioBuffer<float>& Tandro_Beta3AudioProcessor::copyOfBlock (const juce::AudioBuffer<float>& block)
 {
+    const auto numSamples = block.getNumSamples();
+    sizeBlockCopy (numSamples);
+
     for (int channel = 0; channel < 2; ++channel)
-        dest.copyFrom (channel, 0, source, channel, 0, source.getNumSamples());
-}
+        blockCopy.copyFrom (channel, 0, block, channel, 0, numSamples);
 
-void Tandro_Beta3AudioProcessor::runBypassPaths (juce::AudioBuffer<float>& buffer, bool bypass)
-{
-    const auto numSamples = buffer.getNumSamples();
-
-    if (bypass)
-    {
-        fixActive = false;
-        holdRemainingSec = 0.0f;
-        resumingFromHostBypass = false;
-
-        if (prevBypass)
-            runSteadyBypass (buffer);
-        else
-            fadeToBypass (buffer);
-
-        return;
-    }
-
-    if (resumingFromHostBypass || prevBypass)
-    {
-        // Unless the fix stayed active, the all-pass last ran before the
-        // bypass; from rest its response to the present low band settles
-        // within a few milliseconds, while the fade still weighs the processed
-        // signal lightly, instead of replaying audio from before the bypass.
-        if (! fixActive)
-        {
-            allPassLeft.reset();
-            allPassRight.reset();
-        }
-        sizeBlockCopy (numSamples);
-        copyBlock (blockCopy, buffer);
-        DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, blockCopy);
-        processAudio (buffer);
-        Crossfade::mixStereo (buffer, blockCopy, buffer, numSamples);
-        resumingFromHostBypass = false;
-        return;
-    }
-
-    DryDelayLine::write (bypassDelayBuffer, bypassWritePos, buffer);
-    processAudio (buffer);
+    return blockCopy;
 }
 
 void Tandro_Beta3AudioProcessor::runMonitorChains (juce::AudioBuffer<float>& buffer)
@@ -295,23 +320,20 @@ void Tandro_Beta3AudioProcessor::runMonitorChains (juce::AudioBuffer<float>& buf
     }
 }
 
-void Tandro_Beta3AudioProcessor::applyBandMonitor (juce::AudioBuffer<float>& buffer, int band)
+void Tandro_Beta3AudioProcessor::applyBandMonitor (juce::AudioBuffer<float>& buffer)
 {
-    if (band == prevBand)
+    if (monitorFade.restsOnFirst())
+        return;
+
+    if (monitorFade.restsOnSecond())
     {
-        if (band == 1)
-            runMonitorChains (buffer);
+        runMonitorChains (buffer);
         return;
     }
 
-    const auto numSamples = buffer.getNumSamples();
-    sizeBlockCopy (numSamples);
-    copyBlock (blockCopy, buffer);
-    runMonitorChains (blockCopy);
-
-    const auto& from = prevBand == 1 ? blockCopy : buffer;
-    const auto& to = band == 1 ? blockCopy : buffer;
-    Crossfade::mixStereo (buffer, from, to, numSamples);
+    auto& lowPassed = copyOfBlock (buffer);
+    runMonitorChains (lowPassed);
+    monitorFade.mixStereo (buffer, buffer, lowPassed, buffer.getNumSamples());
 }
 
 void Tandro_Beta3AudioProcessor::storePreviousStates (const BlockStates& states)

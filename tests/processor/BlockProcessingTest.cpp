@@ -357,7 +357,9 @@ TEST (BlockProcessing, SilenceDecaysTheOutputMeterUntilTheFirstLoudBlock)
     }
 }
 
-TEST_F (TwinProcessors, EmptyBlockUpdatesStatesWithoutAFade)
+// A change that arrives with an empty block is seen there, and its fade of
+// 256 samples runs in the blocks that follow rather than as a step.
+TEST_F (TwinProcessors, EmptyBlockUpdatesStatesAndTheFadeFollows)
 {
     step();
     subject.setParameter (ParameterIds::bpassdelay, 1.0f);
@@ -367,8 +369,18 @@ TEST_F (TwinProcessors, EmptyBlockUpdatesStatesWithoutAFade)
     EXPECT_TRUE (subject.access.prevBypass());
     EXPECT_TRUE (subject.access.prevMono());
 
-    step (false);
-    EXPECT_LT (maxDifference (out, monoStep (delayed, true, true)), tolerance);
+    step();
+    const auto steady = monoStep (delayed, true, true);
+
+    for (int c = 0; c < 2; ++c)
+    {
+        EXPECT_NEAR (out.getSample (c, 0), processed.getSample (c, 0), tolerance) << "the fade's first sample";
+
+        for (int i = 256; i < blockSize; ++i)
+            ASSERT_NEAR (out.getSample (c, i), steady.getSample (c, i), tolerance) << "after the fade, sample " << i;
+    }
+
+    EXPECT_GT (maxDifference (out, steady), 1.0e-3f) << "the fade must show";
 }
 
 TEST (BlockProcessing, SampleRateChangeRedesignsBothFilters)
