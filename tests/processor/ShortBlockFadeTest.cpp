@@ -1,5 +1,7 @@
 #include "tests/support/SwitchFadeRun.h"
 
+#include <juce_core/juce_core.h>
+
 #include <gtest/gtest.h>
 
 // Every switch fades, at every block size: over a block of 256 samples or
