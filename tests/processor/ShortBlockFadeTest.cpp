@@ -36,3 +36,26 @@ TEST (ShortBlockFade, EverySwitchFadesAtEveryBlockSize)
             }
         }
 }
+
+// A switch turned back in the middle of its fade fades back from where the
+// fade stands: no step either way.
+TEST (ShortBlockFade, SwitchTurnedBackDuringItsFadeStartsFromWhereItStands)
+{
+    using Kind = SwitchFadeRun::Kind;
+
+    for (const auto kind : {Kind::powerBypass, Kind::hostBypass, Kind::fix, Kind::channel, Kind::mono, Kind::monitoring})
+        for (const auto blockSize : {1, 16, 64})
+        {
+            const auto name = juce::String (SwitchFadeRun::nameOf (kind)) + ", blocks of " + juce::String (blockSize);
+            float largest = 0.0f;
+
+            for (const auto flipOffset : {0, 109, 218, 327})
+            {
+                const auto result = SwitchFadeRun::run (kind, false, blockSize, flipOffset, 128);
+                ASSERT_TRUE (result.switchSeen) << name;
+                largest = juce::jmax (largest, result.stepRatio);
+            }
+
+            EXPECT_LE (largest, 1.5f) << name;
+        }
+}

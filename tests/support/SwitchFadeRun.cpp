@@ -24,7 +24,7 @@ const char* SwitchFadeRun::nameOf (Kind kind)
     return "";
 }
 
-SwitchFadeRun::Result SwitchFadeRun::run (Kind kind, bool from, int blockSize, int flipOffset)
+SwitchFadeRun::Result SwitchFadeRun::run (Kind kind, bool from, int blockSize, int flipOffset, int turnBackAfter)
 {
     ProcessorHarness h;
     // The fix is on wherever it is not the switch under test; it
@@ -117,6 +117,12 @@ SwitchFadeRun::Result SwitchFadeRun::run (Kind kind, bool from, int blockSize, i
 
         if (switchAt < 0 && (kind != Kind::fix || h.access.fixActive() != fixBefore))
             switchAt = start;
+
+        if (turnBackAfter >= 0 && switchAt >= 0 && static_cast<int> (out[0].size()) >= switchAt + turnBackAfter)
+        {
+            set (from);
+            turnBackAfter = -1;
+        }
     }
 
     if (switchAt < 0 || static_cast<int> (out[0].size()) < switchAt + fadeStretch + after)

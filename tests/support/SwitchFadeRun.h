@@ -41,8 +41,11 @@ struct SwitchFadeRun
     /** Runs the switch from `from` to the other position at blocks of
         blockSize (the processor is prepared for 512), flipping it
         flipOffset samples later than 0.25 s into those blocks: the step a
-        switch makes depends on where in the tone's period it falls. */
-    static Result run (Kind kind, bool from, int blockSize, int flipOffset = 0);
+        switch makes depends on where in the tone's period it falls. With
+        turnBackAfter of 0 or more, the switch goes back to `from` in the
+        first block that starts that many samples after the switch was seen,
+        in the middle of its fade. */
+    static Result run (Kind kind, bool from, int blockSize, int flipOffset = 0, int turnBackAfter = -1);
 
 private:
     static float largestStep (const std::vector<float> (&out)[2], int from, int to);
