@@ -112,13 +112,7 @@ public:
     std::atomic<bool> currentBypass {false};
 
 private:
-    bool prevBypass = false;
     std::atomic<float>* bpassdelayParam = nullptr;
-    bool prevChannel = false;
-    bool prevFixActive = false;
-    bool prevMono = false;
-    int prevBand = 0;
-    bool resumingFromHostBypass = false;
 
 public:
     /** Shared advanced settings, written by the settings window. */
@@ -224,7 +218,6 @@ private:
     void fadeBetweenProcessedAndDry (juce::AudioBuffer<float>& buffer);
     void applyBandMonitor (juce::AudioBuffer<float>& buffer);
     void runMonitorChains (juce::AudioBuffer<float>& buffer);
-    void storePreviousStates (const BlockStates& states);
     /** Feeds the finished block to the output meter, or counts it towards
         the output's silence and decays the meter once the output is silent. */
     void meterOutput (const juce::AudioBuffer<float>& output);

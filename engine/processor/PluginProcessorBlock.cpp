@@ -140,7 +140,6 @@ void Tandro_Beta3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
         holdRemainingSec = 0.0f;
     }
 
-    resumingFromHostBypass = false;
     headForBypass (states.bypass, numSamples);
     monitorFade.head (states.band == 1, numSamples);
     monoFade.head (states.mono, numSamples);
@@ -148,7 +147,6 @@ void Tandro_Beta3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
     runBypassPaths (buffer);
     applyBandMonitor (buffer);
     MonoListening::apply (buffer, monoFade);
-    storePreviousStates (states);
     advanceFades (numSamples);
     meterOutput (buffer);
 }
@@ -172,7 +170,6 @@ void Tandro_Beta3AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&
     }
 
     advanceFades (numSamples);
-    resumingFromHostBypass = true;
 }
 
 void Tandro_Beta3AudioProcessor::headForBypass (bool bypassed, int numSamples)
@@ -252,10 +249,10 @@ Tandro_Beta3AudioProcessor::BlockStates Tandro_Beta3AudioProcessor::readCachedSt
 {
     BlockStates states {};
     states.bypass = isOn (bpassdelayParam);
-    // A non-finite raw value (a host can send a NaN) keeps the previous band
-    // rather than reaching an integer conversion.
+    // A non-finite raw value (a host can send a NaN) keeps the previous
+    // block's band rather than reaching an integer conversion.
     const auto band = bandSelectParam->load (std::memory_order_relaxed);
-    states.band = std::isfinite (band) ? static_cast<int> (juce::jlimit (0.0f, 1.0f, band)) : prevBand;
+    states.band = std::isfinite (band) ? static_cast<int> (juce::jlimit (0.0f, 1.0f, band)) : currentBand.load (std::memory_order_relaxed);
     states.mono = isOn (monoListenParam);
     states.channel = isOn (chnlParam);
 
@@ -334,15 +331,6 @@ void Tandro_Beta3AudioProcessor::applyBandMonitor (juce::AudioBuffer<float>& buf
     auto& lowPassed = copyOfBlock (buffer);
     runMonitorChains (lowPassed);
     monitorFade.mixStereo (buffer, buffer, lowPassed, buffer.getNumSamples());
-}
-
-void Tandro_Beta3AudioProcessor::storePreviousStates (const BlockStates& states)
-{
-    prevBypass = states.bypass;
-    prevFixActive = fixActive;
-    prevChannel = states.channel;
-    prevBand = states.band;
-    prevMono = states.mono;
 }
 
 void Tandro_Beta3AudioProcessor::meterOutput (const juce::AudioBuffer<float>& output)

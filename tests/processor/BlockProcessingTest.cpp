@@ -174,12 +174,12 @@ TEST_F (TwinProcessors, HostBypassFadesOverOneBlockEachWay)
     {
         step (true, true);
         EXPECT_LE (maxDifference (out, block == 0 ? faded (processed, delayed) : delayed), block == 0 ? tolerance : 0.0f) << block;
-        EXPECT_TRUE (subject.access.resumingFromHostBypass());
+        EXPECT_TRUE (subject.access.bypassFade().headsForSecond());
     }
 
     step();
     EXPECT_LT (maxDifference (out, faded (delayed, processed)), tolerance);
-    EXPECT_FALSE (subject.access.resumingFromHostBypass());
+    EXPECT_FALSE (subject.access.bypassFade().headsForSecond());
 
     step();
     EXPECT_LT (maxDifference (out, processed), tolerance);
@@ -366,8 +366,8 @@ TEST_F (TwinProcessors, EmptyBlockUpdatesStatesAndTheFadeFollows)
     subject.setParameter (ParameterIds::monoListen, 1.0f);
     juce::AudioBuffer<float> empty (2, 0);
     subject.process (empty);
-    EXPECT_TRUE (subject.access.prevBypass());
-    EXPECT_TRUE (subject.access.prevMono());
+    EXPECT_TRUE (subject.access.bypassFade().headsForSecond());
+    EXPECT_TRUE (subject.access.monoFade().headsForSecond());
 
     step();
     const auto steady = monoStep (delayed, true, true);

@@ -302,5 +302,5 @@ TEST (LowBandFix, EmptyBlockDecidesButDoesNotRunTheHoldDown)
     d.h.setParameter (ParameterIds::bandSelect, 0.0f);
     d.run (0.7f, 0);
     EXPECT_FALSE (d.h.access.fixActive());
-    EXPECT_EQ (d.h.access.prevBand(), 0);
+    EXPECT_FALSE (d.h.access.monitorFade().headsForSecond());
 }

@@ -134,17 +134,17 @@ TEST (ProcessorRealTime, BlocksThatChangeSomethingAllocateNothing)
         {"bypass engages", [] (ProcessorHarness& h)
          { h.setParameter (ParameterIds::bpassdelay, 1.0f); },
          [] (ProcessorHarness& h)
-         { return h.access.prevBypass(); },
+         { return h.access.bypassFade().headsForSecond(); },
          false},
         {"monitoring switches", [] (ProcessorHarness& h)
          { h.setParameter (ParameterIds::bandSelect, 1.0f); },
          [] (ProcessorHarness& h)
-         { return h.access.prevBand() == 1; },
+         { return h.access.monitorFade().headsForSecond(); },
          false},
         {"mono switches", [] (ProcessorHarness& h)
          { h.setParameter (ParameterIds::monoListen, 1.0f); },
          [] (ProcessorHarness& h)
-         { return h.access.prevMono(); },
+         { return h.access.monoFade().headsForSecond(); },
          false},
         {"fix switches on", [] (ProcessorHarness& h)
          { h.setParameter (ParameterIds::corrThreshold, 1.0f); h.publishInputCorrelation (0.0f); },
@@ -154,7 +154,7 @@ TEST (ProcessorRealTime, BlocksThatChangeSomethingAllocateNothing)
         {"channel moves", [] (ProcessorHarness& h)
          { h.setParameter (ParameterIds::chnl, 1.0f); },
          [] (ProcessorHarness& h)
-         { return h.access.prevChannel(); },
+         { return h.processor.currentChannel.load(); },
          false},
         {"all-pass redesign, frequency", [] (ProcessorHarness& h)
          { h.setParameter (ParameterIds::frequency, 80.2f); },
