@@ -152,16 +152,36 @@ public:
     static Layout layout (int index) noexcept;
 
     /** A band's correlation from its sums: 0 when the energy product's root
-        is at or below the floor, else the ratio limited to -1..+1. */
+        is at or below the floor, else the ratio limited to -1..+1. Gives the
+        band's correlation for any finite sums (see energyRoot). */
     static float correlationFromSums (float sumLL, float sumRR, float sumLR) noexcept
     {
-        const auto d = std::sqrt (sumLL * sumRR);
-        return d > correlationFloor ? juce::jlimit (-1.0f, 1.0f, sumLR / d) : 0.0f;
+        const auto d = energyRoot (sumLL, sumRR);
+        // A single-precision quotient taken in double precision and rounded
+        // once is the single-precision quotient itself.
+        return d > correlationFloor ? (float) juce::jlimit (-1.0, 1.0, (double) sumLR / d) : 0.0f;
     }
 
     /** Whether a band's sums lie above the floor, so that its correlation is
         a measurement rather than the 0 of a band without signal. */
-    static bool carriesSignal (float sumLL, float sumRR) noexcept { return std::sqrt (sumLL * sumRR) > correlationFloor; }
+    static bool carriesSignal (float sumLL, float sumRR) noexcept { return energyRoot (sumLL, sumRR) > correlationFloor; }
+
+    /** The root of the product of a band's two energy sums. It is the
+        single-precision root of the single-precision product, bit for bit,
+        wherever that product is finite; beyond, from sums above about 1.8e19
+        (a sample of 1e11 or a steady level of 1e10 reaches them), the
+        single-precision product would overflow to infinity and the band would
+        read 0 as if left and right were unrelated, so the root is taken in
+        double precision, where the product of two floats is exact. */
+    static double energyRoot (float sumLL, float sumRR) noexcept
+    {
+        const auto product = (double) sumLL * (double) sumRR;
+
+        if (product <= (double) std::numeric_limits<float>::max())
+            return (double) std::sqrt ((float) product);
+
+        return std::sqrt (product);
+    }
 
     static constexpr float correlationFloor = 0.0001f;
     static constexpr int initialWindowSamples = 4096;

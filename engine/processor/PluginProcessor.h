@@ -2,6 +2,7 @@
 
 #include "engine/crossover/LinearPhaseCrossover.h"
 #include "engine/meter/Lirandex.h"
+#include "engine/processor/Crossfade.h"
 #include "engine/processor/FixDecision.h"
 #include "engine/processor/ModulatedAllPass.h"
 #include "engine/processor/PhaseTurnProbe.h"
@@ -32,6 +33,10 @@ public:
 
     const juce::String getName() const override { return "Tandro"; }
 
+    /** Sizes and clears everything for blocks of up to maximumBlockSize
+        samples at newSampleRate. A rate that is not finite and positive, or a
+        block size below 1, is replaced by the last valid one (44100 Hz and
+        512 samples before any). Allocates. */
     void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
@@ -117,13 +122,7 @@ public:
     std::atomic<bool> currentBypass {false};
 
 private:
-    bool prevBypass = false;
     std::atomic<float>* bpassdelayParam = nullptr;
-    bool prevChannel = false;
-    bool prevFixActive = false;
-    bool prevMono = false;
-    int prevBand = 0;
-    bool resumingFromHostBypass = false;
 
 public:
     /** Shared advanced settings, written by the settings window. */
@@ -140,6 +139,10 @@ public:
     std::atomic<double> sampleRate {44100.0};
 
 private:
+    /** The rate and largest block of the last prepareToPlay that gave valid
+        ones, which stand in for an invalid rate or block size. */
+    double validSampleRate = 44100.0;
+    int validBlockSize = 512;
     int latencySamples = 256;
     float lastMonitorCutoff = -1.0f;
     float lastAllPassFreq = -1.0f;
@@ -175,12 +178,20 @@ private:
     float holdRemainingSec = 0.0f;
     bool fixActive = false;
 
+    // Every switch fades through a Crossfade, over at least 256 samples.
+    // First side -> second side: processed -> delayed dry (either bypass),
+    // the block -> its low-passed copy (monitoring), stereo -> mid (mono), and
+    // per channel its low band -> the all-passed low band (the fix).
+    Crossfade bypassFade;
+    Crossfade monitorFade;
+    Crossfade monoFade;
+    Crossfade lowBandFades[2];
+
     // Fade copies, held as members sized with the blocks so that a fade
-    // allocates nothing: the fix's old and new low band, and the block copy
+    // allocates nothing: the low band before the all-pass, and the block copy
     // of the bypass and monitoring fades (the other side of those fades is
     // the host's buffer itself).
-    juce::AudioBuffer<float> fadeOldLowBand;
-    juce::AudioBuffer<float> fadeNewLowBand;
+    juce::AudioBuffer<float> unfilteredLowBand;
     juce::AudioBuffer<float> blockCopy;
 
     struct BlockStates
@@ -198,20 +209,35 @@ private:
 
     BlockStates readCachedStates();
     void retuneCrossover();
-    bool detectQuietBlock (const juce::AudioBuffer<float>& buffer);
-    void runBypassPaths (juce::AudioBuffer<float>& buffer, bool bypass);
-    /** A block of either bypass after the first: the delayed input, while the
-        processed path's history follows the input. */
-    void runSteadyBypass (juce::AudioBuffer<float>& buffer);
-    /** The first block of either bypass: from the processed signal to the
-        delayed input over the block. */
-    void fadeToBypass (juce::AudioBuffer<float>& buffer);
-    void applyBandMonitor (juce::AudioBuffer<float>& buffer, int band);
+    static bool isQuiet (const juce::AudioBuffer<float>& buffer);
+    /** Heads the bypass fade for the delayed dry signal or back to the
+        processed one; leaving a bypass that rested on the dry signal starts
+        an all-pass that no longer runs from rest. */
+    void headForBypass (bool bypassed, int numSamples);
+    /** Moves the block-level fades past the block. */
+    void advanceFades (int numSamples);
+    /** Whichever of the three paths below the bypass fade asks for. */
+    void runBypassPaths (juce::AudioBuffer<float>& buffer);
+    /** The processed signal, in place; the dry input goes into the delay line. */
+    void runProcessedPath (juce::AudioBuffer<float>& buffer);
+    /** The input delayed by 256 samples, while the processed path follows
+        the input unheard. */
+    void runDelayedDryPath (juce::AudioBuffer<float>& buffer);
+    /** Keeps the processed path's history on the input without output: the
+        whole path on a copy while the fix is active, else the crossover's. */
+    void followInputUnheard (const juce::AudioBuffer<float>& buffer);
+    /** Both signals, mixed by the bypass fade. */
+    void fadeBetweenProcessedAndDry (juce::AudioBuffer<float>& buffer);
+    void applyBandMonitor (juce::AudioBuffer<float>& buffer);
     void runMonitorChains (juce::AudioBuffer<float>& buffer);
-    void storePreviousStates (const BlockStates& states);
-    void feedOrDecayOutputMeter (const juce::AudioBuffer<float>& buffer, bool feedMeters);
+    /** Feeds the finished block to the output meter, or counts it towards
+        the output's silence and decays the meter once the output is silent. */
+    void meterOutput (const juce::AudioBuffer<float>& output);
     void sizeBlockCopy (int numSamples);
-    static void copyBlock (juce::AudioBuffer<float>& dest, const juce::AudioBuffer<float>& source);
+    /** Channels 0 and 1 of the block in blockCopy, for a path that runs on a
+        copy while the block itself takes the other; allocates nothing once
+        prepared for the block's length. */
+    juce::AudioBuffer<float>& copyOfBlock (const juce::AudioBuffer<float>& block);
 
     void decideFix (int numSamples);
     void feedPhaseTurnProbe (const juce::AudioBuffer<float>& buffer);

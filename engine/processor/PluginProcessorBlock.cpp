@@ -21,12 +21,25 @@ constexpr double correlatorWindowDivisor = 2500.0;
 bool isOn (const std::atomic<float>* raw) { return raw->load (std::memory_order_relaxed) > 0.5f; }
 } // namespace
 
-void Tandro_Beta3AudioProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
+void Tandro_Beta3AudioProcessor::prepareToPlay (double requestedSampleRate, int requestedBlockSize)
 {
+    // No host should announce a rate that is not finite and positive, or a
+    // block size below 1, but one that did would make every output sample NaN
+    // or size the buffers for gigabytes. Such a value stands for the one of
+    // the last valid preparation (before any, the processor's defaults).
+    if (std::isfinite (requestedSampleRate) && requestedSampleRate > 0.0)
+        validSampleRate = requestedSampleRate;
+
+    if (requestedBlockSize >= 1)
+        validBlockSize = requestedBlockSize;
+
+    const auto newSampleRate = validSampleRate;
+    const auto maximumBlockSize = validBlockSize;
+
     sampleRate.store (newSampleRate, std::memory_order_relaxed);
     crossover.prepare (newSampleRate, maximumBlockSize);
 
-    for (auto* band : {&lowBandBuffer, &highBandBuffer, &fadeOldLowBand, &fadeNewLowBand})
+    for (auto* band : {&lowBandBuffer, &highBandBuffer, &unfilteredLowBand})
         if (band->getNumChannels() != 2 || band->getNumSamples() != maximumBlockSize)
         {
             band->setSize (2, maximumBlockSize);
@@ -65,7 +78,7 @@ void Tandro_Beta3AudioProcessor::prepareToPlay (double newSampleRate, int maximu
 
 void Tandro_Beta3AudioProcessor::releaseResources()
 {
-    for (auto* buffer : {&lowBandBuffer, &highBandBuffer, &bypassDelayBuffer, &fadeOldLowBand, &fadeNewLowBand, &blockCopy})
+    for (auto* buffer : {&lowBandBuffer, &highBandBuffer, &bypassDelayBuffer, &unfilteredLowBand, &blockCopy})
         buffer->setSize (0, 0);
 }
 
@@ -114,24 +127,36 @@ void Tandro_Beta3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
         return;
     }
 
-    // Every block that is not quiet feeds both meters, whatever its length:
-    // their band filters then see one continuous signal and the averaging
-    // window counts real time, so the readings (and the fix decided from
-    // them) do not depend on the host's block size.
-    const auto feedMeters = ! detectQuietBlock (buffer);
-
-    if (feedMeters)
+    // Every input block that is not quiet feeds the input meter, whatever its
+    // length: its band filters then see one continuous signal and the
+    // averaging window counts real time, so the readings (and the fix decided
+    // from them) do not depend on the host's block size. The output meter
+    // goes by the output's own quietness (meterOutput).
+    if (! isQuiet (buffer))
     {
         inputMeter.process (buffer);
         feedPhaseTurnProbe (buffer);
     }
 
-    DryDelayLine::ensureCapacity (bypassDelayBuffer, bypassWritePos, buffer.getNumSamples());
-    runBypassPaths (buffer, states.bypass);
-    applyBandMonitor (buffer, states.band);
-    MonoListening::apply (buffer, prevMono, states.mono);
-    storePreviousStates (states);
-    feedOrDecayOutputMeter (buffer, feedMeters);
+    const auto numSamples = buffer.getNumSamples();
+    DryDelayLine::ensureCapacity (bypassDelayBuffer, bypassWritePos, numSamples);
+
+    // While the power button bypasses, the fix is off with no hold.
+    if (states.bypass)
+    {
+        fixActive = false;
+        holdRemainingSec = 0.0f;
+    }
+
+    headForBypass (states.bypass, numSamples);
+    monitorFade.head (states.band == 1, numSamples);
+    monoFade.head (states.mono, numSamples);
+
+    runBypassPaths (buffer);
+    applyBandMonitor (buffer);
+    MonoListening::apply (buffer, monoFade);
+    advanceFades (numSamples);
+    meterOutput (buffer);
 }
 
 void Tandro_Beta3AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -139,57 +164,103 @@ void Tandro_Beta3AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&
     if (getLatencySamples() != latencySamples)
         setLatencySamples (latencySamples);
 
-    DryDelayLine::ensureCapacity (bypassDelayBuffer, bypassWritePos, buffer.getNumSamples());
+    const auto numSamples = buffer.getNumSamples();
+    DryDelayLine::ensureCapacity (bypassDelayBuffer, bypassWritePos, numSamples);
 
     if (buffer.getNumChannels() < 2)
+    {
         buffer.clear();
-    else if (resumingFromHostBypass || prevBypass)
-        runSteadyBypass (buffer);
+    }
     else
-        fadeToBypass (buffer);
+    {
+        headForBypass (true, numSamples);
+        runBypassPaths (buffer);
+    }
 
-    resumingFromHostBypass = true;
+    advanceFades (numSamples);
 }
 
-void Tandro_Beta3AudioProcessor::runSteadyBypass (juce::AudioBuffer<float>& buffer)
+void Tandro_Beta3AudioProcessor::headForBypass (bool bypassed, int numSamples)
+{
+    const auto wasRestingOnDry = bypassFade.restsOnSecond();
+    bypassFade.head (bypassed, numSamples);
+
+    // Unless the fix stayed active, the all-pass last ran before the bypass;
+    // from rest its response to the present low band settles within a few
+    // milliseconds, while the fade still weighs the processed signal lightly,
+    // instead of replaying audio from before the bypass.
+    if (wasRestingOnDry && ! bypassed && ! fixActive)
+    {
+        allPassLeft.reset();
+        allPassRight.reset();
+    }
+}
+
+void Tandro_Beta3AudioProcessor::advanceFades (int numSamples)
+{
+    for (auto* fade : {&bypassFade, &monitorFade, &monoFade})
+        fade->advance (numSamples);
+}
+
+void Tandro_Beta3AudioProcessor::runBypassPaths (juce::AudioBuffer<float>& buffer)
+{
+    if (bypassFade.restsOnSecond())
+        runDelayedDryPath (buffer);
+    else if (bypassFade.restsOnFirst())
+        runProcessedPath (buffer);
+    else
+        fadeBetweenProcessedAndDry (buffer);
+}
+
+void Tandro_Beta3AudioProcessor::runProcessedPath (juce::AudioBuffer<float>& buffer)
+{
+    // The dry history goes on, for the next bypass to fade into.
+    DryDelayLine::write (bypassDelayBuffer, bypassWritePos, buffer);
+    processAudio (buffer);
+}
+
+void Tandro_Beta3AudioProcessor::runDelayedDryPath (juce::AudioBuffer<float>& buffer)
+{
+    followInputUnheard (buffer);
+    DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, buffer);
+}
+
+void Tandro_Beta3AudioProcessor::followInputUnheard (const juce::AudioBuffer<float>& buffer)
 {
     // The processed path keeps up with the input, so that the block which
     // ends the bypass fades to the present signal rather than to what the
     // filters held when the bypass began. While the fix is active (only the
     // host's bypass keeps it so) the whole path runs, the all-pass included;
-    // otherwise the crossover's history is all there is to keep.
+    // otherwise the crossover's history is all there is to keep, and the
+    // fix's fades, which nobody hears, rest where the fix is: off.
     if (fixActive)
     {
-        sizeBlockCopy (buffer.getNumSamples());
-        copyBlock (blockCopy, buffer);
-        processAudio (blockCopy);
-    }
-    else
-    {
-        crossover.skip (buffer.getReadPointer (0), buffer.getReadPointer (1), buffer.getNumSamples());
+        processAudio (copyOfBlock (buffer));
+        return;
     }
 
-    DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, buffer);
+    crossover.skip (buffer.getReadPointer (0), buffer.getReadPointer (1), buffer.getNumSamples());
+
+    for (auto& fade : lowBandFades)
+        fade.restOn (false);
 }
 
-void Tandro_Beta3AudioProcessor::fadeToBypass (juce::AudioBuffer<float>& buffer)
+void Tandro_Beta3AudioProcessor::fadeBetweenProcessedAndDry (juce::AudioBuffer<float>& buffer)
 {
-    const auto numSamples = buffer.getNumSamples();
-    sizeBlockCopy (numSamples);
-    copyBlock (blockCopy, buffer);
-    processAudio (blockCopy);
-    DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, buffer);
-    Crossfade::mixStereo (buffer, blockCopy, buffer, numSamples);
+    auto& delayedDry = copyOfBlock (buffer);
+    DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, delayedDry);
+    processAudio (buffer);
+    bypassFade.mixStereo (buffer, buffer, delayedDry, buffer.getNumSamples());
 }
 
 Tandro_Beta3AudioProcessor::BlockStates Tandro_Beta3AudioProcessor::readCachedStates()
 {
     BlockStates states {};
     states.bypass = isOn (bpassdelayParam);
-    // A non-finite raw value (a host can send a NaN) keeps the previous band
-    // rather than reaching an integer conversion.
+    // A non-finite raw value (a host can send a NaN) keeps the previous
+    // block's band rather than reaching an integer conversion.
     const auto band = bandSelectParam->load (std::memory_order_relaxed);
-    states.band = std::isfinite (band) ? static_cast<int> (juce::jlimit (0.0f, 1.0f, band)) : prevBand;
+    states.band = std::isfinite (band) ? static_cast<int> (juce::jlimit (0.0f, 1.0f, band)) : currentBand.load (std::memory_order_relaxed);
     states.mono = isOn (monoListenParam);
     states.channel = isOn (chnlParam);
 
@@ -219,25 +290,9 @@ void Tandro_Beta3AudioProcessor::retuneCrossover()
         crossover.loadIR (target);
 }
 
-bool Tandro_Beta3AudioProcessor::detectQuietBlock (const juce::AudioBuffer<float>& buffer)
+bool Tandro_Beta3AudioProcessor::isQuiet (const juce::AudioBuffer<float>& buffer)
 {
-    const auto numSamples = buffer.getNumSamples();
-
-    if (buffer.getMagnitude (0, numSamples) >= quietPeak)
-    {
-        silentSampleCount = 0;
-        signalPresent = true;
-        return false;
-    }
-
-    // The count stops at the limit, which is all anything reads of it.
-    if (silentSampleCount < silenceSamples)
-        silentSampleCount += juce::jmin (numSamples, silenceSamples);
-
-    if (silentSampleCount >= silenceSamples)
-        signalPresent = false;
-
-    return true;
+    return buffer.getMagnitude (0, buffer.getNumSamples()) < quietPeak;
 }
 
 void Tandro_Beta3AudioProcessor::sizeBlockCopy (int numSamples)
@@ -245,52 +300,15 @@ void Tandro_Beta3AudioProcessor::sizeBlockCopy (int numSamples)
     blockCopy.setSize (2, numSamples, false, false, true);
 }
 
-void Tandro_Beta3AudioProcessor::copyBlock (juce::AudioBuffer<float>& dest, const juce::AudioBuffer<float>& source)
+juce::AudioBuffer<float>& Tandro_Beta3AudioProcessor::copyOfBlock (const juce::AudioBuffer<float>& block)
 {
+    const auto numSamples = block.getNumSamples();
+    sizeBlockCopy (numSamples);
+
     for (int channel = 0; channel < 2; ++channel)
-        dest.copyFrom (channel, 0, source, channel, 0, source.getNumSamples());
-}
+        blockCopy.copyFrom (channel, 0, block, channel, 0, numSamples);
 
-void Tandro_Beta3AudioProcessor::runBypassPaths (juce::AudioBuffer<float>& buffer, bool bypass)
-{
-    const auto numSamples = buffer.getNumSamples();
-
-    if (bypass)
-    {
-        fixActive = false;
-        holdRemainingSec = 0.0f;
-        resumingFromHostBypass = false;
-
-        if (prevBypass)
-            runSteadyBypass (buffer);
-        else
-            fadeToBypass (buffer);
-
-        return;
-    }
-
-    if (resumingFromHostBypass || prevBypass)
-    {
-        // Unless the fix stayed active, the all-pass last ran before the
-        // bypass; from rest its response to the present low band settles
-        // within a few milliseconds, while the fade still weighs the processed
-        // signal lightly, instead of replaying audio from before the bypass.
-        if (! fixActive)
-        {
-            allPassLeft.reset();
-            allPassRight.reset();
-        }
-        sizeBlockCopy (numSamples);
-        copyBlock (blockCopy, buffer);
-        DryDelayLine::delay (bypassDelayBuffer, bypassWritePos, blockCopy);
-        processAudio (buffer);
-        Crossfade::mixStereo (buffer, blockCopy, buffer, numSamples);
-        resumingFromHostBypass = false;
-        return;
-    }
-
-    DryDelayLine::write (bypassDelayBuffer, bypassWritePos, buffer);
-    processAudio (buffer);
+    return blockCopy;
 }
 
 void Tandro_Beta3AudioProcessor::runMonitorChains (juce::AudioBuffer<float>& buffer)
@@ -307,45 +325,54 @@ void Tandro_Beta3AudioProcessor::runMonitorChains (juce::AudioBuffer<float>& buf
     }
 }
 
-void Tandro_Beta3AudioProcessor::applyBandMonitor (juce::AudioBuffer<float>& buffer, int band)
+void Tandro_Beta3AudioProcessor::applyBandMonitor (juce::AudioBuffer<float>& buffer)
 {
-    if (band == prevBand)
+    if (monitorFade.restsOnFirst())
+        return;
+
+    if (monitorFade.restsOnSecond())
     {
-        if (band == 1)
-            runMonitorChains (buffer);
+        runMonitorChains (buffer);
         return;
     }
 
-    const auto numSamples = buffer.getNumSamples();
-    sizeBlockCopy (numSamples);
-    copyBlock (blockCopy, buffer);
-    runMonitorChains (blockCopy);
-
-    const auto& from = prevBand == 1 ? blockCopy : buffer;
-    const auto& to = band == 1 ? blockCopy : buffer;
-    Crossfade::mixStereo (buffer, from, to, numSamples);
+    auto& lowPassed = copyOfBlock (buffer);
+    runMonitorChains (lowPassed);
+    monitorFade.mixStereo (buffer, buffer, lowPassed, buffer.getNumSamples());
 }
 
-void Tandro_Beta3AudioProcessor::storePreviousStates (const BlockStates& states)
+void Tandro_Beta3AudioProcessor::meterOutput (const juce::AudioBuffer<float>& output)
 {
-    prevBypass = states.bypass;
-    prevFixActive = fixActive;
-    prevChannel = states.channel;
-    prevBand = states.band;
-    prevMono = states.mono;
-}
+    // Counted towards silence, fed and decayed by the block it meters: the
+    // output follows the input by 256 samples, so the input's quietness would
+    // cut the end of every burst off the output meter at short blocks and
+    // feed it the start of the gap after at long ones. The quiet blocks of a
+    // gap are fed too, until the output is silent: the band filters' ringing
+    // after a burst then always reaches the sums whole, rather than as far as
+    // the host's block happens to reach, and the gap adds next to nothing.
+    const auto numSamples = output.getNumSamples();
 
-void Tandro_Beta3AudioProcessor::feedOrDecayOutputMeter (const juce::AudioBuffer<float>& buffer, bool feedMeters)
-{
-    if (feedMeters)
+    if (! isQuiet (output))
     {
-        outputMeter.process (buffer);
-        return;
+        silentSampleCount = 0;
+        signalPresent = true;
+    }
+    else
+    {
+        // The count stops at the limit, which is all anything reads of it.
+        if (silentSampleCount < silenceSamples)
+            silentSampleCount += juce::jmin (numSamples, silenceSamples);
+
+        if (silentSampleCount >= silenceSamples)
+            signalPresent = false;
     }
 
     if (signalPresent)
+    {
+        outputMeter.process (output);
         return;
+    }
 
     const auto perSample = std::exp (-1.0f / static_cast<float> (sampleRate.load (std::memory_order_relaxed)));
-    outputMeter.decayBands (std::pow (perSample, static_cast<float> (buffer.getNumSamples())));
+    outputMeter.decayBands (std::pow (perSample, static_cast<float> (numSamples)));
 }

@@ -35,7 +35,7 @@ void Tandro_Beta3AudioProcessor::processAudio (juce::AudioBuffer<float>& buffer)
                                           highBandBuffer.getReadPointer (channel),
                                           numSamples);
 
-    MonoListening::apply (buffer, prevMono, currentMono.load (std::memory_order_relaxed));
+    MonoListening::apply (buffer, monoFade);
 }
 
 void Tandro_Beta3AudioProcessor::updateAllPassFilters()
@@ -88,7 +88,7 @@ void Tandro_Beta3AudioProcessor::ensureWorkBuffers (int numSamples)
     if (lowBandBuffer.getNumChannels() >= 2 && lowBandBuffer.getNumSamples() >= numSamples)
         return;
 
-    for (auto* buffer : {&lowBandBuffer, &highBandBuffer, &fadeOldLowBand, &fadeNewLowBand})
+    for (auto* buffer : {&lowBandBuffer, &highBandBuffer, &unfilteredLowBand})
     {
         buffer->setSize (2, numSamples, false, true, true);
         buffer->clear();
@@ -108,31 +108,27 @@ void Tandro_Beta3AudioProcessor::runAllPass (juce::AudioBuffer<float>& band, boo
 
 void Tandro_Beta3AudioProcessor::treatLowBand (int numSamples, bool channel)
 {
-    const auto on = fixActive;
-    const auto wasOn = prevFixActive;
-
-    if (! on && ! wasOn)
-        return;
-
-    if (on && wasOn && channel == prevChannel)
-    {
-        runAllPass (lowBandBuffer, channel, numSamples);
-        return;
-    }
-
-    // The fix switched, or moved to the other channel: fade over this block
-    // from the low band as the previous block treated it to the new treatment.
+    // Each channel's low band fades on its own between itself and its
+    // all-passed self: the fix switching fades one channel, a change of
+    // channel fades one out and the other in.
     for (int c = 0; c < 2; ++c)
     {
-        fadeOldLowBand.copyFrom (c, 0, lowBandBuffer, c, 0, numSamples);
-        fadeNewLowBand.copyFrom (c, 0, lowBandBuffer, c, 0, numSamples);
+        const auto leftChannel = c == 0;
+        auto& fade = lowBandFades[c];
+        fade.head (fixActive && channel == leftChannel, numSamples);
+
+        if (fade.restsOnSecond())
+        {
+            runAllPass (lowBandBuffer, leftChannel, numSamples);
+        }
+        else if (! fade.restsOnFirst())
+        {
+            unfilteredLowBand.copyFrom (c, 0, lowBandBuffer, c, 0, numSamples);
+            runAllPass (lowBandBuffer, leftChannel, numSamples);
+            auto* low = lowBandBuffer.getWritePointer (c);
+            fade.mix (low, unfilteredLowBand.getReadPointer (c), low, numSamples);
+        }
+
+        fade.advance (numSamples);
     }
-
-    if (wasOn)
-        runAllPass (fadeOldLowBand, prevChannel, numSamples);
-
-    if (on)
-        runAllPass (fadeNewLowBand, channel, numSamples);
-
-    Crossfade::mixStereo (lowBandBuffer, fadeOldLowBand, fadeNewLowBand, numSamples);
 }

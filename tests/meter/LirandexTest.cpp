@@ -130,6 +130,17 @@ TEST (Lirandex, EnergyProductAtTheFloorReadsZero)
     EXPECT_FLOAT_EQ (Lirandex::correlationFromSums (4.0f, 1.0f, 1.0f), 0.5f);
 }
 
+TEST (Lirandex, EnergyProductBeyondSinglePrecisionStillGivesTheRatio)
+{
+    // 1e24 x 1e24 overflows a float; its root does not.
+    EXPECT_EQ (Lirandex::correlationFromSums (1.0e24f, 1.0e24f, 1.0e24f), 1.0f);
+    EXPECT_FLOAT_EQ (Lirandex::correlationFromSums (4.0e30f, 1.0e30f, -1.0e30f), -0.5f);
+    EXPECT_FLOAT_EQ (Lirandex::correlationFromSums (3.0e38f, 3.0e38f, 1.5e38f), 0.5f);
+    EXPECT_TRUE (Lirandex::carriesSignal (1.0e24f, 1.0e24f));
+    EXPECT_FALSE (Lirandex::carriesSignal (std::numeric_limits<float>::infinity(), 0.0f));
+    EXPECT_EQ (Lirandex::correlationFromSums (std::numeric_limits<float>::quiet_NaN(), 1.0f, 1.0f), 0.0f);
+}
+
 TEST_F (LirandexPrepared, WindowFirstCompletesAtTheEighthBlockThenEveryFourth)
 {
     for (int block = 1; block <= 16; ++block)
@@ -524,5 +535,62 @@ TEST (Lirandex, BandsReadTheSignalAgainAfterABadSample)
 
         for (int i = 0; i < s.numBands; ++i)
             EXPECT_NEAR (s.bandCorrelation[(size_t) i], 1.0f, 1.0e-5f) << bad << ", band " << i;
+    }
+}
+
+// A huge finite input is a signal like any other: the product of a band's
+// two energy sums exceeds the single-precision range from a sample of 1e11 or
+// a steady level of 1e10, but the correlation still comes from it. A sample
+// so large that the sums themselves overflow (1e30) spoils its block as an
+// infinite one does, and the band starts afresh. Every band then reads the
+// relation of the channels in every block after the huge sample's.
+TEST (Lirandex, HugeFiniteSamplesReadTheTrueCorrelation)
+{
+    const struct
+    {
+        const char* name;
+        float spike;      // one sample of this size in block 10, or 0
+        float steadyGain; // the whole signal scaled by this
+        Relation relation;
+        float expected;
+    } cases[] = {
+        {"1e12 sample, mono", 1.0e12f, 1.0f, Relation::identical, 1.0f},
+        {"1e12 sample, inverted", 1.0e12f, 1.0f, Relation::inverted, -1.0f},
+        {"1e30 sample, mono", 1.0e30f, 1.0f, Relation::identical, 1.0f},
+        {"steady 1e10, mono", 0.0f, 1.0e10f, Relation::identical, 1.0f},
+        {"steady 1e10, inverted", 0.0f, 1.0e10f, Relation::inverted, -1.0f},
+        {"steady 1e16, mono", 0.0f, 1.0e16f, Relation::identical, 1.0f},
+    };
+
+    for (const auto& c : cases)
+    {
+        Lirandex meter (false);
+        meter.prepare (fs, blockSize);
+        juce::Random random (11);
+
+        for (int block = 0; block < 30; ++block)
+        {
+            auto buffer = noiseBlock (random, blockSize, c.relation);
+            buffer.applyGain (c.steadyGain);
+
+            if (block == 10 && c.spike != 0.0f)
+            {
+                buffer.setSample (0, 200, c.spike);
+                buffer.setSample (1, 200, c.relation == Relation::inverted ? -c.spike : c.spike);
+            }
+
+            meter.process (buffer);
+
+            if (block <= 10)
+                continue;
+
+            const auto& s = meter.latestSnapshot();
+
+            for (int i = 0; i < s.numBands; ++i)
+            {
+                ASSERT_NEAR (s.bandCorrelation[(size_t) i], c.expected, 1.0e-5f) << c.name << ", block " << block << ", band " << i;
+                ASSERT_TRUE (s.bandHasSignal[(size_t) i]) << c.name << ", block " << block << ", band " << i;
+            }
+        }
     }
 }

@@ -174,12 +174,12 @@ TEST_F (TwinProcessors, HostBypassFadesOverOneBlockEachWay)
     {
         step (true, true);
         EXPECT_LE (maxDifference (out, block == 0 ? faded (processed, delayed) : delayed), block == 0 ? tolerance : 0.0f) << block;
-        EXPECT_TRUE (subject.access.resumingFromHostBypass());
+        EXPECT_TRUE (subject.access.bypassFade().headsForSecond());
     }
 
     step();
     EXPECT_LT (maxDifference (out, faded (delayed, processed)), tolerance);
-    EXPECT_FALSE (subject.access.resumingFromHostBypass());
+    EXPECT_FALSE (subject.access.bypassFade().headsForSecond());
 
     step();
     EXPECT_LT (maxDifference (out, processed), tolerance);
@@ -288,32 +288,42 @@ TEST (BlockProcessing, SilenceDecaysTheOutputMeterUntilTheFirstLoudBlock)
     constexpr double rate = 44100.0;
     constexpr int n = 512;
     ProcessorHarness h;
+    h.setParameter (ParameterIds::corrThreshold, 0.0f);
     h.prepare (rate, n);
 
     auto& meter = h.processor.outputMeter;
-    auto publishOutput = [&meter] (float value)
-    {
-        for (int i = 0; i < meter.numBands; ++i)
-            meter.bands[static_cast<size_t> (i)].correlation = value;
-        meter.publishSnapshot();
-    };
     auto shown = [&meter]
     { return meter.latestSnapshot().bandCorrelation[5]; };
 
-    publishOutput (0.8f);
+    // A reading of real sums, from a stereo signal whose bands are filled.
+    StereoSource source (rate, 0.25f);
+
+    for (int block = 0; block < 60; ++block)
+    {
+        auto buffer = source.next (n);
+        h.process (buffer);
+    }
+
+    const auto reading = shown();
+    ASSERT_TRUE (meter.latestSnapshot().bandFilled[5]);
+    ASSERT_GT (std::abs (reading), 0.01f);
+
     juce::AudioBuffer<float> quiet (2, n);
     quiet.clear();
     quiet.setSample (0, 0, 0.00009f);
 
-    // 88,200 quiet samples make 173 blocks of 512; the decay starts in the
-    // block that reaches the count.
-    for (int block = 1; block < 173; ++block)
+    // The output is the input 256 samples later: the first quiet input block
+    // still carries loud output. 88,200 quiet output samples take 173 more
+    // blocks of 512, and the decay starts in the last of them. Until then
+    // the quiet blocks add next to nothing to the sums, and the reading holds.
+    for (int block = 0; block < 173; ++block)
     {
         auto buffer = quiet;
         h.process (buffer);
         ASSERT_TRUE (h.access.signalPresent()) << block;
     }
-    EXPECT_EQ (shown(), 0.8f);
+    EXPECT_NEAR (shown(), reading, 1.0e-4f);
+    EXPECT_EQ (h.access.silentSampleCount(), 172 * n);
 
     // Each silent block scales the shown correlations by exp(-N / fs), N the
     // block's own length. The engine raises the single-precision exp(-1/fs)
@@ -327,35 +337,50 @@ TEST (BlockProcessing, SilenceDecaysTheOutputMeterUntilTheFirstLoudBlock)
         h.process (silent);
         EXPECT_FALSE (h.access.signalPresent());
         const auto expected = static_cast<double> (before) * std::exp (-static_cast<double> (length) / rate);
-        EXPECT_NEAR (shown(), expected, 5.0e-5 * expected) << length;
-        EXPECT_LT (shown(), before);
+        EXPECT_NEAR (shown(), expected, 5.0e-5 * std::abs (expected)) << length;
+        EXPECT_LT (std::abs (shown()), std::abs (before));
     }
 
-    // A loud block ends the silence; the meter analyses it, and the quiet
-    // blocks that follow neither analyse nor decay.
-    StereoSource source (rate, 0.25f);
+    // A loud block ends the silence once it reaches the output, 256 samples
+    // into the block that carries it; the meter analyses from there on, and
+    // the silence count restarts with the first wholly quiet output block.
     auto loud = source.next (n);
     h.process (loud);
     EXPECT_TRUE (h.access.signalPresent());
-    publishOutput (0.5f);
-    auto buffer = quiet;
-    h.process (buffer);
-    EXPECT_EQ (shown(), 0.5f);
-    EXPECT_EQ (h.access.silentSampleCount(), n);
+    EXPECT_EQ (h.access.silentSampleCount(), 0);
+
+    for (int block = 1; block <= 2; ++block)
+    {
+        auto buffer = quiet;
+        h.process (buffer);
+        EXPECT_EQ (h.access.silentSampleCount(), (block - 1) * n) << block;
+    }
 }
 
-TEST_F (TwinProcessors, EmptyBlockUpdatesStatesWithoutAFade)
+// A change that arrives with an empty block is seen there, and its fade of
+// 256 samples runs in the blocks that follow rather than as a step.
+TEST_F (TwinProcessors, EmptyBlockUpdatesStatesAndTheFadeFollows)
 {
     step();
     subject.setParameter (ParameterIds::bpassdelay, 1.0f);
     subject.setParameter (ParameterIds::monoListen, 1.0f);
     juce::AudioBuffer<float> empty (2, 0);
     subject.process (empty);
-    EXPECT_TRUE (subject.access.prevBypass());
-    EXPECT_TRUE (subject.access.prevMono());
+    EXPECT_TRUE (subject.access.bypassFade().headsForSecond());
+    EXPECT_TRUE (subject.access.monoFade().headsForSecond());
 
-    step (false);
-    EXPECT_LT (maxDifference (out, monoStep (delayed, true, true)), tolerance);
+    step();
+    const auto steady = monoStep (delayed, true, true);
+
+    for (int c = 0; c < 2; ++c)
+    {
+        EXPECT_NEAR (out.getSample (c, 0), processed.getSample (c, 0), tolerance) << "the fade's first sample";
+
+        for (int i = 256; i < blockSize; ++i)
+            ASSERT_NEAR (out.getSample (c, i), steady.getSample (c, i), tolerance) << "after the fade, sample " << i;
+    }
+
+    EXPECT_GT (maxDifference (out, steady), 1.0e-3f) << "the fade must show";
 }
 
 TEST (BlockProcessing, SampleRateChangeRedesignsBothFilters)

@@ -238,7 +238,10 @@ TEST (LowBandFix, ChannelChangeWhileOffChangesNothing)
     EXPECT_EQ (maxDifference (moving.run (1.0f), still.run (1.0f)), 0.0f);
 }
 
-TEST (LowBandFix, OneSampleSwitchBlockCarriesTheOldTreatmentOnly)
+// A switch seen in a block of one sample cannot fade within it: that sample
+// carries the old treatment alone (w = 0), and the fade to the new one goes
+// on for 256 samples through the blocks that follow.
+TEST (LowBandFix, OneSampleSwitchBlockStartsAFadeOf256Samples)
 {
     FixDriver switching, off;
     for (int block = 0; block < 3; ++block)
@@ -251,9 +254,10 @@ TEST (LowBandFix, OneSampleSwitchBlockCarriesTheOldTreatmentOnly)
     EXPECT_TRUE (switching.h.access.fixActive());
     EXPECT_EQ (maxDifference (fadeBlock, off.run (1.0f, 1)), 0.0f);
 
-    // From the next block on the new treatment holds alone: the right
+    // The next block goes on with the fade at its second sample, and from
+    // the fade's 256th sample on the new treatment holds alone: the right
     // channel's low band is the all-pass (started on the one-sample block)
-    // over the untreated low band, with no trace of a second fade.
+    // over the untreated low band.
     ModulatedAllPass allPass;
     allPass.setDesign (switching.h.access.allPassRight().getDesign());
     const auto runAllPass = [&allPass] (juce::AudioBuffer<float>& lowBand)
@@ -268,8 +272,15 @@ TEST (LowBandFix, OneSampleSwitchBlockCarriesTheOldTreatmentOnly)
     runAllPass (treatedLow);
 
     auto expected = untreated;
-    expected.addFrom (1, 0, off.h.access.lowBandBuffer(), 1, 0, expected.getNumSamples(), -1.0f);
-    expected.addFrom (1, 0, treatedLow, 1, 0, expected.getNumSamples());
+    const auto& untreatedLow = off.h.access.lowBandBuffer();
+
+    for (int i = 0; i < expected.getNumSamples(); ++i)
+    {
+        const auto k = i + 1;
+        const auto w = k < 256 ? static_cast<float> (k) / 256.0f : 1.0f;
+        const auto low = untreatedLow.getSample (1, i);
+        expected.setSample (1, i, expected.getSample (1, i) - low + ((1.0f - w) * low + w * treatedLow.getSample (1, i)));
+    }
     EXPECT_LT (channelDifference (next, 1, expected, 1), exact);
     EXPECT_EQ (channelDifference (next, 0, untreated, 0), 0.0f);
     EXPECT_GT (channelDifference (next, 1, untreated, 1), 1.0e-6f) << "the treatment must show";
@@ -329,5 +340,5 @@ TEST (LowBandFix, EmptyBlockDecidesButDoesNotRunTheHoldDown)
     d.h.setParameter (ParameterIds::bandSelect, 0.0f);
     d.run (0.7f, 0);
     EXPECT_FALSE (d.h.access.fixActive());
-    EXPECT_EQ (d.h.access.prevBand(), 0);
+    EXPECT_FALSE (d.h.access.monitorFade().headsForSecond());
 }

@@ -1,4 +1,5 @@
 #include "engine/processor/FixDecision.h"
+#include "engine/processor/ParameterIds.h"
 #include "tests/support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +26,74 @@ juce::AudioBuffer<float> sharedSinesOverNoise (double rate, int numSamples)
     return signal;
 }
 
+// Bursts with silent gaps: 0.15 s of tones (60 Hz, 250 Hz, 1 kHz and 4 kHz,
+// the right channel's a sixth of a period late) and 0.2 s of silence, over
+// and over.
+juce::AudioBuffer<float> toneBursts (double rate, int numSamples)
+{
+    juce::AudioBuffer<float> signal (2, numSamples);
+    signal.clear();
+    const auto period = static_cast<int> (0.35 * rate);
+    const auto on = static_cast<int> (0.15 * rate);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (i % period >= on)
+            continue;
+
+        const auto t = static_cast<double> (i) / rate;
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            double sample = 0.0;
+
+            for (const auto hz : {60.0, 250.0, 1000.0, 4000.0})
+                sample += 0.15 * std::sin (juce::MathConstants<double>::twoPi * (hz * t - channel / 6.0));
+
+            signal.setSample (channel, i, static_cast<float> (sample));
+        }
+    }
+
+    return signal;
+}
+
+// A kick every half second: a 55 Hz sine falling in pitch and decaying over
+// 0.25 s, the same on both channels, with a click of noise on each at its
+// start, then silence.
+juce::AudioBuffer<float> kicksWithGaps (double rate, int numSamples)
+{
+    juce::AudioBuffer<float> signal (2, numSamples);
+    signal.clear();
+    const auto period = static_cast<int> (0.5 * rate);
+    const auto length = static_cast<int> (0.25 * rate);
+    juce::Random random (21);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto k = i % period;
+
+        if (k >= length)
+            continue;
+
+        const auto t = static_cast<double> (k) / rate;
+        const auto body = static_cast<float> (0.8 * std::exp (-t / 0.04) * std::sin (juce::MathConstants<double>::twoPi * (55.0 * t + 40.0 * 0.02 * (1.0 - std::exp (-t / 0.02)))));
+        const auto click = k < static_cast<int> (0.005 * rate) ? 0.2f : 0.0f;
+
+        for (int channel = 0; channel < 2; ++channel)
+            signal.setSample (channel, i, body + click * (random.nextFloat() * 2.0f - 1.0f));
+    }
+
+    return signal;
+}
+
 // Runs the signal through a processor prepared for (and sent) blocks of
-// blockSize, and returns the input meter's reading after the last sample.
-Lirandex::Snapshot readingAfter (const juce::AudioBuffer<float>& signal, double rate, int blockSize)
+// blockSize, and returns the chosen meter's reading after the last sample.
+Lirandex::Snapshot readingAfter (const juce::AudioBuffer<float>& signal, double rate, int blockSize, bool outputMeter = false)
 {
     ProcessorHarness h;
+    // The fix stays off, so that every block size hears the same output.
+    if (outputMeter)
+        h.setParameter (ParameterIds::corrThreshold, 0.0f);
     h.prepare (rate, blockSize);
     juce::AudioBuffer<float> block (2, blockSize);
 
@@ -40,7 +104,7 @@ Lirandex::Snapshot readingAfter (const juce::AudioBuffer<float>& signal, double 
         h.process (block);
     }
 
-    return h.processor.inputMeter.latestSnapshot();
+    return outputMeter ? h.processor.outputMeter.latestSnapshot() : h.processor.inputMeter.latestSnapshot();
 }
 } // namespace
 
@@ -93,6 +157,49 @@ TEST (MeteringBlockSize, BandCorrelationsDoNotDependOnTheHostBlockSize)
             }
 
             EXPECT_NEAR (FixDecision::lowBandMean (reading, true), referenceMean, tolerance) << rate << " Hz, block " << blockSize;
+        }
+    }
+}
+
+// The output meter is fed, counts its silence and decays by the blocks it
+// meters, the output, which follows the input 256 samples later: at the end
+// of a burst the output still carries it while the input is already quiet.
+// Fed by the input's quietness, it would lose the end of every burst at
+// short blocks and not at long ones; fed by the output's quiet blocks alone,
+// it would still sum its band filters' ringing after a burst only as far as
+// the last block reaching into the gap. Fed until the output is silent, it
+// reads alike at every block size.
+TEST (MeteringBlockSize, OutputMeterReadsBurstsAlikeAtEveryBlockSize)
+{
+    constexpr double rate = 48000.0;
+    constexpr float tolerance = 1.0e-3f;
+    const auto length = (static_cast<int> (3.0 * rate) / 1024) * 1024;
+
+    const struct
+    {
+        const char* name;
+        juce::AudioBuffer<float> signal;
+    } cases[] = {
+        {"tone bursts", toneBursts (rate, length)},
+        {"kicks with gaps", kicksWithGaps (rate, length)},
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto reference = readingAfter (c.signal, rate, 512, true);
+        ASSERT_TRUE (reference.bandFilled[3]) << c.name;
+
+        for (const auto blockSize : {32, 64, 128, 256, 1024})
+        {
+            const auto reading = readingAfter (c.signal, rate, blockSize, true);
+            ASSERT_EQ (reading.numBands, reference.numBands);
+
+            for (size_t band = 0; band < static_cast<size_t> (reading.numBands); ++band)
+            {
+                EXPECT_NEAR (reading.bandCorrelation[band], reference.bandCorrelation[band], tolerance)
+                    << c.name << ", block " << blockSize << ", band " << reading.bandCentreHz[band];
+                EXPECT_EQ (reading.bandHasSignal[band], reference.bandHasSignal[band]) << c.name << ", block " << blockSize << ", band " << reading.bandCentreHz[band];
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/processor/ParameterIds.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/ProcessorHarness.h"
+#include "tests/support/SwitchFadeRun.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -133,17 +134,17 @@ TEST (ProcessorRealTime, BlocksThatChangeSomethingAllocateNothing)
         {"bypass engages", [] (ProcessorHarness& h)
          { h.setParameter (ParameterIds::bpassdelay, 1.0f); },
          [] (ProcessorHarness& h)
-         { return h.access.prevBypass(); },
+         { return h.access.bypassFade().headsForSecond(); },
          false},
         {"monitoring switches", [] (ProcessorHarness& h)
          { h.setParameter (ParameterIds::bandSelect, 1.0f); },
          [] (ProcessorHarness& h)
-         { return h.access.prevBand() == 1; },
+         { return h.access.monitorFade().headsForSecond(); },
          false},
         {"mono switches", [] (ProcessorHarness& h)
          { h.setParameter (ParameterIds::monoListen, 1.0f); },
          [] (ProcessorHarness& h)
-         { return h.access.prevMono(); },
+         { return h.access.monoFade().headsForSecond(); },
          false},
         {"fix switches on", [] (ProcessorHarness& h)
          { h.setParameter (ParameterIds::corrThreshold, 1.0f); h.publishInputCorrelation (0.0f); },
@@ -153,7 +154,7 @@ TEST (ProcessorRealTime, BlocksThatChangeSomethingAllocateNothing)
         {"channel moves", [] (ProcessorHarness& h)
          { h.setParameter (ParameterIds::chnl, 1.0f); },
          [] (ProcessorHarness& h)
-         { return h.access.prevChannel(); },
+         { return h.processor.currentChannel.load(); },
          false},
         {"all-pass redesign, frequency", [] (ProcessorHarness& h)
          { h.setParameter (ParameterIds::frequency, 80.2f); },
@@ -316,4 +317,21 @@ TEST (ProcessorRealTime, RareBranchesAllocateNothing)
         EXPECT_EQ (allocationsOver (1, s.step), 0) << s.name;
 
     EXPECT_EQ (h.processor.outputMeter.numBands, Lirandex::layout (1).numBands);
+}
+
+// A fade over short blocks goes on through the blocks after the switch; every
+// one of them, each switch on and off, at blocks of 1 and of 16 samples,
+// mixes in the members sized at preparation and allocates nothing.
+TEST (ProcessorRealTime, FadesAcrossShortBlocksAllocateNothing)
+{
+    using Kind = SwitchFadeRun::Kind;
+
+    for (const auto kind : {Kind::powerBypass, Kind::hostBypass, Kind::fix, Kind::channel, Kind::mono, Kind::monitoring})
+        for (const auto from : {false, true})
+            for (const auto blockSize : {1, 16})
+            {
+                const auto result = SwitchFadeRun::run (kind, from, blockSize);
+                ASSERT_TRUE (result.switchSeen) << SwitchFadeRun::nameOf (kind);
+                EXPECT_EQ (result.allocations, 0) << SwitchFadeRun::nameOf (kind) << (from ? " off" : " on") << ", blocks of " << blockSize;
+            }
 }

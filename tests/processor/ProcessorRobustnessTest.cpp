@@ -1,4 +1,5 @@
 #include "engine/processor/ParameterIds.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -158,5 +159,141 @@ TEST (ProcessorRobustness, NarrowBlocksAreSilenced)
                 EXPECT_EQ (buffer.getMagnitude (c, 0, 64), 0.0f) << hostBypass;
 
             EXPECT_TRUE (stereoBlockIsDelayedInput()) << hostBypass << " after " << channels << " channels";
+        }
+}
+
+// A mono signal stays mono however loud it is: one sample of 1e12, or a
+// steady level of 1e10, makes the product of a band's energy sums overflow
+// single precision, which must not read as uncorrelated bands. At THR 1.0 the
+// fix would engage on any band below +1 and turn the mono low end out of
+// phase; it never does, the output stays mono, and the input meter's bands
+// read +1 once its window has passed the loud sample.
+TEST (ProcessorRobustness, HugeMonoInputNeverEngagesTheFix)
+{
+    const struct
+    {
+        const char* name;
+        float amplitude;
+        float spike;
+    } cases[] = {
+        {"one 1e12 sample", 0.25f, 1.0e12f},
+        {"steady 1e10", 1.0e10f, 0.0f},
+    };
+
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 512;
+    constexpr int numBlocks = 300; // over three seconds
+
+    for (const auto& c : cases)
+    {
+        ProcessorHarness h;
+        h.setParameter (ParameterIds::corrThreshold, 1.0f);
+        h.prepareSettled (rate, blockSize);
+        StereoSource source (rate, c.amplitude, StereoSource::Image::identical);
+
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            auto buffer = source.next (blockSize);
+
+            if (block == 20 && c.spike != 0.0f)
+                for (int channel = 0; channel < 2; ++channel)
+                    buffer.setSample (channel, 100, c.spike);
+
+            h.process (buffer);
+            ASSERT_FALSE (h.access.fixActive()) << c.name << ", block " << block;
+
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_EQ (buffer.getSample (0, i), buffer.getSample (1, i)) << c.name << ", block " << block;
+        }
+
+        const auto& s = h.processor.inputMeter.latestSnapshot();
+
+        for (int i = 0; i < s.numBands; ++i)
+            if (s.bandCentreHz[(size_t) i] <= FixDecision::highestBandHz)
+            {
+                EXPECT_TRUE (s.bandFilled[(size_t) i]) << c.name << ", band " << i;
+                EXPECT_NEAR (s.bandCorrelation[(size_t) i], 1.0f, 1.0e-5f) << c.name << ", band " << i;
+            }
+    }
+}
+
+// A preparation no host should send: a rate of 0, NaN, infinity or below 0,
+// or a block size below 1. Each invalid value is that of the last valid
+// preparation (44100 Hz and 512 samples before any): the processor prepares
+// exactly as it would for those, allocating no more, and its output is the
+// finite, delayed input.
+TEST (ProcessorRobustness, InvalidPreparationsKeepTheLastValidOne)
+{
+    constexpr auto nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr auto inf = std::numeric_limits<double>::infinity();
+
+    const struct
+    {
+        double rate;
+        int blockSize;
+    } requests[] = {
+        {0.0, 256},
+        {nan, 256},
+        {inf, 256},
+        {-inf, 256},
+        {-48000.0, 256},
+        {96000.0, 0},
+        {96000.0, -1},
+        {96000.0, std::numeric_limits<int>::min()},
+        {nan, -512},
+    };
+
+    for (const auto& r : requests)
+        for (const auto afterValid : {false, true})
+        {
+            const auto validRate = afterValid ? 22050.0 : 44100.0;
+            const auto validBlock = afterValid ? 128 : 512;
+            const auto expectedRate = std::isfinite (r.rate) && r.rate > 0.0 ? r.rate : validRate;
+            const auto expectedBlock = r.blockSize >= 1 ? r.blockSize : validBlock;
+            const auto name = juce::String (r.rate) + " Hz, " + juce::String (r.blockSize) + (afterValid ? " after a valid one" : " first");
+
+            // The same preparation with the valid values, on a twin, to count
+            // what a valid preparation allocates.
+            ProcessorHarness twin;
+            ProcessorHarness h;
+
+            if (afterValid)
+            {
+                twin.prepare (validRate, validBlock);
+                h.prepare (validRate, validBlock);
+            }
+
+            std::int64_t validAllocations = 0;
+            {
+                const ScopedAllocationCounter counter (ScopedAllocationCounter::Scope::everyHeapAllocation);
+                twin.processor.prepareToPlay (expectedRate, expectedBlock);
+                validAllocations = counter.getCount();
+            }
+            {
+                const ScopedAllocationCounter counter (ScopedAllocationCounter::Scope::everyHeapAllocation);
+                h.processor.prepareToPlay (r.rate, r.blockSize);
+                EXPECT_LE (counter.getCount(), validAllocations) << name;
+            }
+
+            EXPECT_EQ (h.processor.sampleRate.load(), expectedRate) << name;
+            EXPECT_EQ (h.access.lowBandBuffer().getNumSamples(), expectedBlock) << name;
+            EXPECT_EQ (h.access.bypassDelayBuffer().getNumSamples(), expectedBlock + 257) << name;
+            EXPECT_EQ (h.processor.getLatencySamples(), 256) << name;
+
+            h.setParameter (ParameterIds::corrThreshold, 0.0f);
+            StereoSource source (expectedRate, 0.25f);
+            DelayedReference dry;
+            float worst = 0.0f;
+
+            for (int done = 0; done < 8192; done += expectedBlock)
+            {
+                auto buffer = source.next (expectedBlock);
+                const auto expected = dry.push (buffer);
+                h.process (buffer);
+                ASSERT_TRUE (allFinite (buffer)) << name;
+                worst = juce::jmax (worst, maxDifference (buffer, expected));
+            }
+
+            EXPECT_LE (worst, 1.0e-4f) << name;
         }
 }

@@ -12,15 +12,13 @@ public:
     }
 
     bool& fixActive() { return processor.fixActive; }
-    bool& prevFixActive() { return processor.prevFixActive; }
     float& holdRemainingSec() { return processor.holdRemainingSec; }
     bool signalPresent() const { return processor.signalPresent; }
     int silentSampleCount() const { return processor.silentSampleCount; }
-    bool prevBypass() const { return processor.prevBypass; }
-    int prevBand() const { return processor.prevBand; }
-    bool prevMono() const { return processor.prevMono; }
-    bool prevChannel() const { return processor.prevChannel; }
-    bool resumingFromHostBypass() const { return processor.resumingFromHostBypass; }
+    /** Each fade's side is the position its switch had in the last block. */
+    const Crossfade& bypassFade() const { return processor.bypassFade; }
+    const Crossfade& monitorFade() const { return processor.monitorFade; }
+    const Crossfade& monoFade() const { return processor.monoFade; }
     juce::AudioBuffer<float>& bypassDelayBuffer() { return processor.bypassDelayBuffer; }
     int bypassWritePos() const { return processor.bypassWritePos; }
     LinearPhaseCrossover& crossover() { return processor.crossover; }
