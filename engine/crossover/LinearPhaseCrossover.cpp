@@ -43,7 +43,8 @@ void LinearPhaseCrossover::prepare (double newSampleRate, int maximumBlockSize)
     retunePending = false;
     prepared = true;
 
-    currentTaps = designLowPass (crossoverHz, sampleRate);
+    designedHz = crossoverHz;
+    currentTaps = designLowPass (designedHz, sampleRate);
     currentSlot = 0;
     tail.setTaps (currentSlot, currentTaps.data());
 }
@@ -64,13 +65,14 @@ void LinearPhaseCrossover::loadIR (float frequencyHz)
         return;
     }
 
-    fadeTo (designLowPass (frequencyHz, sampleRate));
+    fadeTo (frequencyHz);
 }
 
-void LinearPhaseCrossover::fadeTo (const Coefficients& taps) noexcept
+void LinearPhaseCrossover::fadeTo (float frequencyHz) noexcept
 {
+    designedHz = frequencyHz;
     previousTaps = currentTaps;
-    currentTaps = taps;
+    currentTaps = designLowPass (frequencyHz, sampleRate);
 
     // The new pair takes the other slot of the frequency-domain part, which
     // works out its share of the outputs already under way, so the fade
@@ -128,7 +130,7 @@ void LinearPhaseCrossover::moveOn (int length) noexcept
         if (retunePending)
         {
             retunePending = false;
-            fadeTo (designLowPass (pendingHz, sampleRate));
+            fadeTo (pendingHz);
         }
     }
 }

@@ -77,6 +77,12 @@ public:
         prepare. Allocation-free, lock-free. */
     void skip (const float* left, const float* right, int numSamples) noexcept;
 
+    /** The frequency of the filter pair in use (during a fade, the pair faded
+        to), as loadIR or prepare was given it. It moves at most once per
+        glide, however often loadIR is called, so a reader that models the
+        crossover can follow it without designing on every block. */
+    float designedFrequency() const noexcept { return designedHz; }
+
     /** True while a retune's cross-fade runs or waits. */
     bool isRetuning() const noexcept { return fading || retunePending; }
 
@@ -105,13 +111,16 @@ private:
     void filterPiece (int length, float* const* low, float* const* high);
     /** Moves the history, the frequency-domain part and any fade on by length samples. */
     void moveOn (int length) noexcept;
-    void fadeTo (const Coefficients& taps) noexcept;
+    /** Designs the pair for frequencyHz and starts the fade to it. */
+    void fadeTo (float frequencyHz) noexcept;
     void clearHistory() noexcept;
 
     /** Taps in use; during a fade, the taps faded to. */
     Coefficients currentTaps {};
     /** During a fade, the taps faded from. */
     Coefficients previousTaps {};
+    /** The frequency currentTaps were designed for. */
+    float designedHz = 500.0f;
     /** The latest retune that came during a fade, designed when that fade ends. */
     float pendingHz = 0.0f;
     bool fading = false;

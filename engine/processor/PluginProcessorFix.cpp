@@ -78,8 +78,10 @@ void Tandro_Beta3AudioProcessor::feedPhaseTurnProbe (const juce::AudioBuffer<flo
 {
     // The probe follows the crossover and the all-pass as this block has them
     // (both are retuned and redesigned at its start), so it measures the
-    // turn the fix would apply now.
-    phaseTurnProbe.follow (crossover.crossoverHz, allPassLeft.getDesign());
+    // turn the fix would apply now. It follows the crossover's designed
+    // frequency, not the knob's target: that moves once per glide, so an
+    // automated knob does not make the probe design its taps on every block.
+    phaseTurnProbe.follow (crossover.designedFrequency(), allPassLeft.getDesign());
     phaseTurnProbe.process (buffer.getReadPointer (0), buffer.getReadPointer (1), buffer.getNumSamples());
 }
 
