@@ -3,20 +3,20 @@
 #          -DPLUGIN_URI=<uri> -DNAME=<name> -DCLASS_LABEL=<label>
 #          -DHOMEPAGE=<url> -DEMAIL=<address> -DLICENSE_URI=<uri>
 #          -DDESCRIPTION=<sentence>.
-# lilv sees only the bundle and the LV2 core specification (which names the
+# lilv sees only the bundle and the LV2 core bundle (which names the
 # plug-in classes), so no installed copy can stand in for the bundle.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/lv2")
 get_filename_component(bundle_name "${BUNDLE}" NAME)
 file(CREATE_LINK "${BUNDLE}" "${WORK}/lv2/${bundle_name}" SYMBOLIC)
 
-find_path(core_spec manifest.ttl
+find_path(core_bundle manifest.ttl
     PATHS /usr/lib/lv2/core.lv2 /usr/lib/x86_64-linux-gnu/lv2/core.lv2 /usr/local/lib/lv2/core.lv2
     NO_DEFAULT_PATH)
-if(NOT core_spec)
-    message(FATAL_ERROR "the LV2 core specification (Debian package lv2-dev) is not installed")
+if(NOT core_bundle)
+    message(FATAL_ERROR "the LV2 core bundle (Debian package lv2-dev) is not installed")
 endif()
-file(CREATE_LINK "${core_spec}" "${WORK}/lv2/core.lv2" SYMBOLIC)
+file(CREATE_LINK "${core_bundle}" "${WORK}/lv2/core.lv2" SYMBOLIC)
 
 set(failures "")
 
