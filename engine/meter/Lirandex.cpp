@@ -89,16 +89,20 @@ void Lirandex::resetActiveBands() noexcept
 Lirandex::BandEdges Lirandex::bandEdges (int band) const noexcept
 {
     jassert (band >= 0 && band < numBands);
+    return edgesOf (layout (resolution), band, (float) sampleRate);
+}
 
+Lirandex::BandEdges Lirandex::edgesOf (const Layout& bandLayout, int band, float sampleRateHz) noexcept
+{
     // Single precision throughout, so that every build finds the same edges.
-    const auto fs = (float) sampleRate;
-    const auto fc = bands[(size_t) band].centreHz;
+    const auto fs = sampleRateHz;
+    const auto fc = bandLayout.centres[band];
 
-    auto upper = band + 1 < numBands ? std::sqrt (fc * bands[(size_t) band + 1].centreHz)
-                                     : fc * edgeFactor;
+    auto upper = band + 1 < bandLayout.numBands ? std::sqrt (fc * bandLayout.centres[band + 1])
+                                                : fc * edgeFactor;
     upper = juce::jmin (upper, fs * 0.5f * 0.95f);
 
-    auto lower = band > 0 ? std::sqrt (bands[(size_t) band - 1].centreHz * fc)
+    auto lower = band > 0 ? std::sqrt (bandLayout.centres[band - 1] * fc)
                           : fc / edgeFactor;
     lower = juce::jmax (lower, 1.0f);
 

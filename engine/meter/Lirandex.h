@@ -125,6 +125,13 @@ public:
     /** The edges and Q of active band `band` at the current sample rate. */
     BandEdges bandEdges (int band) const noexcept;
 
+    /** The edges and Q of band `band` of `bandLayout` at `sampleRateHz`: the
+        edges between neighbours are their geometric means, the outer ones
+        half a sixth-octave step beyond the end centres, the upper one below
+        the rate's Nyquist limit. The one rule for every band-pass placed
+        like the meter's. */
+    static BandEdges edgesOf (const Layout& bandLayout, int band, float sampleRateHz) noexcept;
+
     /** Fills the slot the analysis side owns and publishes it. Analysis side;
         allocates nothing. */
     void publishSnapshot() noexcept;

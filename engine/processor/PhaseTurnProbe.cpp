@@ -8,11 +8,6 @@
 
 namespace
 {
-// As the meter places its outer edges: half a sixth-octave step beyond the end centres.
-constexpr float edgeFactor = 1.0594631f;
-constexpr float minQ = 0.2f;
-constexpr float maxQ = 100.0f;
-
 /** The third-octave layout's index of the first band the decision reads. */
 int firstProbeBand (const Lirandex::Layout& layout)
 {
@@ -22,16 +17,6 @@ int firstProbeBand (const Lirandex::Layout& layout)
         ++first;
 
     return first;
-}
-
-/** The meter's quality for band i of a layout: the edges between neighbours
-    are their geometric means. */
-float bandQuality (const Lirandex::Layout& layout, int i)
-{
-    const auto fc = layout.centres[i];
-    const auto upper = i + 1 < layout.numBands ? std::sqrt (fc * layout.centres[i + 1]) : fc * edgeFactor;
-    const auto lower = juce::jmax (1.0f, i > 0 ? std::sqrt (layout.centres[i - 1] * fc) : fc / edgeFactor);
-    return juce::jlimit (minQ, maxQ, fc / (upper - lower));
 }
 } // namespace
 
@@ -56,8 +41,11 @@ void PhaseTurnProbe::prepare (double sampleRate)
         if (fc >= decimatedRate * 0.5)
             continue;
 
-        // The framework's design, already normalised (a0 = 1), b1 = 0, b2 = -b0.
-        const auto design = juce::dsp::IIR::ArrayCoefficients<double>::makeBandPass (decimatedRate, fc, static_cast<double> (bandQuality (layout, first + b)));
+        // The meter's own band placement at the input rate, so the probe's
+        // bands are as wide as the input meter's; the framework's design,
+        // already normalised (a0 = 1), b1 = 0, b2 = -b0.
+        const auto quality = Lirandex::edgesOf (layout, first + b, static_cast<float> (rate)).q;
+        const auto design = juce::dsp::IIR::ArrayCoefficients<double>::makeBandPass (decimatedRate, fc, static_cast<double> (quality));
         const auto lane = static_cast<size_t> (b);
         b0[lane] = static_cast<float> (design[0]);
         a1[lane] = static_cast<float> (design[4]);
